@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+namespace segments {
+
+// A 24-bit RGB colour in a 32-bit value laid out 0x00BBGGRR: red is the
+// lowest byte. The upper byte is kept as written, never masked.
+using Colour = std::uint32_t;
+
+inline constexpr Colour kUnlit = 0x00FF00; // bright green
+inline constexpr Colour kLit = 0x00C000;   // darker green
+
+} // namespace segments

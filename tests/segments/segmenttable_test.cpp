@@ -1,0 +1,25 @@
+#include "segmenttable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using segments::ColourProperty;
+using segments::kSegmentTable;
+
+// Row i is bit i of the code byte and is served by Command(i+1); only the
+// point is a shape, coloured through its fill.
+TEST(SegmentTable, RowsAreTheBitsOfTheCodeByteInButtonOrder) {
+    for (std::size_t row = 0; row < kSegmentTable.size(); ++row) {
+        const auto& segment = kSegmentTable[row];
+        SCOPED_TRACE(std::string(segment.segment));
+        EXPECT_EQ(segment.weight, 1 << row);
+        EXPECT_EQ(segment.button, "Command" + std::to_string(row + 1));
+        const bool point = row == 7;
+        EXPECT_EQ(segment.element,
+                  point ? std::string("Shape1") : "Line" + std::to_string(row + 1));
+        EXPECT_EQ(segment.property,
+                  point ? ColourProperty::FillColor : ColourProperty::BorderColor);
+    }
+    EXPECT_EQ(kSegmentTable[7].caption, "tp.");
+}
