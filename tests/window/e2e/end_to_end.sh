@@ -1,0 +1,96 @@
+#!/bin/bash
+# Starts the real program on a private Xvfb, drives it with xdotool as a
+# user would, reads its pixels and value off the screen, and closes it the
+# way a window manager does.
+#   end_to_end.sh PROGRAM X11PROBE
+set -euo pipefail
+
+program=$1
+probe=$2
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "end_to_end: $*" >&2
+    [ -s "$work/app.err" ] && sed 's/^/  program: /' "$work/app.err" >&2
+    exit 1
+}
+
+# Polls COMMAND until it succeeds, for up to 20 seconds.
+wait_for() {
+    local deadline=$((SECONDS + 20))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# Xvfb picks a free display and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+wait_for test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$program" 2>"$work/app.err" &
+app_pid=$!
+
+find_window() {
+    window=$(xdotool search --onlyvisible --name '^7 Szegmenses konverzió$' 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+wait_for find_window || fail "the window did not appear"
+
+# With no window manager to do it, give the window the input focus.
+xdotool windowfocus --sync "$window"
+
+pixel() { "$probe" pixel "$window" "$1" "$2"; }
+# Centre pixel of each element, a … g, then the point.
+centres=("124 56" "168 92" "168 164" "124 200" "80 164" "80 92" "124 128" "180 212")
+
+expect_colours() { # one RRGGBB per element, in the same order
+    local expected=("$@") i
+    for i in "${!centres[@]}"; do
+        # shellcheck disable=SC2086
+        [ "$(pixel ${centres[$i]})" = "${expected[$i]}" ] || return 1
+    done
+}
+
+wait_for expect_colours 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 ||
+    fail "not every element is unlit at start"
+
+# Space presses Command1, which has the focus at start.
+xdotool key --window "$window" space
+# Mouse: Command2 (b), Command7 (g), Command8 (tp.), each at its centre.
+for place in "216 92" "128 92" "216 212"; do
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$window" $place click 1
+done
+
+wait_for expect_colours 00c000 00c000 00ff00 00ff00 00ff00 00ff00 00c000 00c000 ||
+    fail "the pressed elements are not lit, or others are"
+
+# Read the value box as a user would: select it all and copy it.
+xdotool mousemove --window "$window" 128 236 click 1
+xdotool key --window "$window" ctrl+a ctrl+c
+value_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+wait_for value_is 195 || fail "the value box does not show 195"
+
+"$probe" close "$window"
+deadline=$((SECONDS + 20))
+while kill -0 "$app_pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end on close"
+    sleep 0.05
+done
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "end_to_end: passed"

@@ -1,0 +1,445 @@
+#include "form1.h"
+#include "layout.h"
+#include "segmenttable.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QProcess>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QTest>
+
+#include <cstring>
+#include <vector>
+
+using segments::Colour;
+using segments::kLit;
+using segments::kSegmentCount;
+using segments::kUnlit;
+
+namespace {
+
+QString str(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The pixel in the middle of an element: on the line, or inside the circle.
+QPoint centreOf(std::size_t element) {
+    if (element == 7) {
+        return layout::toPixels(layout::kShape1).center();
+    }
+    const QLine line = layout::toPixels(layout::kLines[element]);
+    return (line.p1() + line.p2()) / 2;
+}
+
+QRgb rgbOf(Colour colour) {
+    return Form1::toQColor(colour).rgb();
+}
+
+QRgb pixelAt(QWidget& widget, QPoint point) {
+    return widget.grab().toImage().pixel(point);
+}
+
+QPushButton* button(Form1& form, std::size_t row) {
+    return form.findChild<QPushButton*>(str(segments::kSegmentTable[row].button));
+}
+
+// Form1 that keeps what each paint event was asked to repaint.
+class RecordingForm1 : public Form1 {
+public:
+    using Form1::Form1;
+    std::vector<QRegion> painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        painted.push_back(event->region());
+        Form1::paintEvent(event);
+    }
+};
+
+// Form1 whose one control operation named in `failing` fails.
+class FailingForm1 : public Form1 {
+public:
+    explicit FailingForm1(QByteArray failing)
+        : failing_(std::move(failing)) {}
+    bool readColour(std::size_t element, Colour& colour) override {
+        return failing_ != "readColour" && Form1::readColour(element, colour);
+    }
+    bool writeColour(std::size_t element, Colour colour) override {
+        return failing_ != "writeColour" && Form1::writeColour(element, colour);
+    }
+    bool writeText(std::string_view text) override {
+        return failing_ != "writeText" && Form1::writeText(text);
+    }
+
+private:
+    QByteArray failing_;
+};
+
+// Run in a child process: press "c" on a window whose `failing` operation
+// fails. The program's handler must end the process inside the press.
+int runFailingChild(const char* failing) {
+    int argc = 1;
+    char name[] = "tst_form1";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    FailingForm1 form{QByteArray(failing)};
+    form.show();
+    QTest::mouseClick(button(form, 2), Qt::LeftButton);
+    std::fputs("still running after the failed press\n", stdout);
+    return 0;
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        form = std::make_unique<RecordingForm1>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void titleAndFixedClientArea() {
+        QCOMPARE(form->windowTitle(), QStringLiteral("7 Szegmenses konverzió"));
+        QCOMPARE(form->size(), QSize(304, 297));
+        QCOMPARE(form->minimumSize(), QSize(304, 297));
+        QCOMPARE(form->maximumSize(), QSize(304, 297));
+    }
+
+    void controls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Qt::FocusPolicy>("focus");
+        const char* captions[] = {"a", "b", "c", "d", "e", "f", "g", "tp."};
+        const QPoint places[] = {{112, 16}, {200, 80}, {200, 152}, {112, 152},
+                                 {32, 152}, {32, 80},  {112, 80},  {200, 200}};
+        for (int i = 0; i < 8; ++i) {
+            const QString name = QStringLiteral("Command%1").arg(i + 1);
+            QTest::newRow(qPrintable(name)) << name << QRect(places[i], QSize(33, 25))
+                                            << QString::fromUtf8(captions[i]) << Qt::StrongFocus;
+        }
+        QTest::newRow("Text1") << "Text1" << QRect(96, 224, 65, 25) << QString() << Qt::StrongFocus;
+        QTest::newRow("Label1") << "Label1" << QRect(96, 264, 81, 17)
+                                << QStringLiteral("Koverzios érték") << Qt::NoFocus;
+    }
+    void controls() {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(Qt::FocusPolicy, focus);
+        auto* widget = form->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QCOMPARE(widget->geometry(), geometry);
+        QCOMPARE(widget->focusPolicy(), focus);
+        QCOMPARE(widget->property("text").toString(), text);
+    }
+
+    // Every text must fit the box it was laid out for, with the style's own
+    // margins taken off.
+    void textsFitTheirBoxes_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        for (const auto& segment : segments::kSegmentTable) {
+            QTest::newRow(segment.button.data()) << str(segment.button) << str(segment.caption);
+        }
+        QTest::newRow("Label1") << "Label1" << QStringLiteral("Koverzios érték");
+        QTest::newRow("Text1 widest value") << "Text1" << QStringLiteral("255");
+    }
+    void textsFitTheirBoxes() {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        auto* widget = form->findChild<QWidget*>(name);
+        QVERIFY(widget);
+        QRect room = widget->contentsRect();
+        if (auto* push = qobject_cast<QPushButton*>(widget)) {
+            QStyleOptionButton option;
+            option.initFrom(push);
+            room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            option.lineWidth =
+                edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+            room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+        }
+        const QFontMetrics metrics = widget->fontMetrics();
+        QVERIFY2(metrics.horizontalAdvance(text) <= room.width(),
+                 qPrintable(QStringLiteral("%1 px of text in %2 px")
+                                .arg(metrics.horizontalAdvance(text))
+                                .arg(room.width())));
+        QVERIFY(metrics.height() <= widget->height());
+    }
+
+    void startState() {
+        for (std::size_t element = 0; element < kSegmentCount; ++element) {
+            QCOMPARE(pixelAt(*form, centreOf(element)), rgbOf(kUnlit));
+            Colour colour = 0;
+            QVERIFY(form->readColour(element, colour));
+            QCOMPARE(colour, kUnlit);
+            QCOMPARE(button(*form, element)->accessibleDescription(),
+                     QStringLiteral("nem világít"));
+        }
+        auto* text1 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QCOMPARE(text1->text(), QString());
+        QCOMPARE(text1->accessibleName(), QStringLiteral("Koverzios érték"));
+        QCOMPARE(QApplication::focusWidget(), button(*form, 0));
+    }
+
+    // Each segment is a solid 12-pixel band centred on its line, exactly as
+    // long as the line; the point fills its 9 × 9 box and not a pixel more.
+    void elementsCoverTheirPixels_data() {
+        QTest::addColumn<QRect>("inside");
+        QTest::addColumn<QRect>("outside"); // its one-pixel ring must be background
+        QTest::newRow("a") << QRect(96, 50, 56, 12) << QRect(95, 49, 58, 14);
+        QTest::newRow("b") << QRect(162, 64, 12, 56) << QRect(161, 63, 14, 58);
+        QTest::newRow("c") << QRect(162, 136, 12, 56) << QRect(161, 135, 14, 58);
+        QTest::newRow("d") << QRect(96, 194, 56, 12) << QRect(95, 193, 58, 14);
+        QTest::newRow("e") << QRect(74, 136, 12, 56) << QRect(73, 135, 14, 58);
+        QTest::newRow("f") << QRect(74, 64, 12, 56) << QRect(73, 63, 14, 58);
+        QTest::newRow("g") << QRect(96, 122, 56, 12) << QRect(95, 121, 58, 14);
+    }
+    void elementsCoverTheirPixels() {
+        QFETCH(QRect, inside);
+        QFETCH(QRect, outside);
+        const QImage shot = form->grab().toImage();
+        const QRgb background = form->palette().color(QPalette::Window).rgb();
+        for (int y = outside.top(); y <= outside.bottom(); ++y) {
+            for (int x = outside.left(); x <= outside.right(); ++x) {
+                const QRgb expected = inside.contains(x, y) ? rgbOf(kUnlit) : background;
+                QVERIFY2(shot.pixel(x, y) == expected,
+                         qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    void pointFillsItsBox() {
+        const QImage shot = form->grab().toImage();
+        const QRgb background = form->palette().color(QPalette::Window).rgb();
+        const QRect box(176, 208, 9, 9);
+        QCOMPARE(shot.pixel(box.center()), rgbOf(kUnlit));
+        for (int i = box.left() - 1; i <= box.right() + 1; ++i) {
+            QCOMPARE(shot.pixel(i, box.top() - 1), background);
+            QCOMPARE(shot.pixel(i, box.bottom() + 1), background);
+            QCOMPARE(shot.pixel(box.left() - 1, i - box.left() + box.top()), background);
+            QCOMPARE(shot.pixel(box.right() + 1, i - box.left() + box.top()), background);
+        }
+        // The outline touches every side of the box.
+        QVERIFY(shot.pixel(box.center().x(), box.top()) != background);
+        QVERIFY(shot.pixel(box.center().x(), box.bottom()) != background);
+        QVERIFY(shot.pixel(box.left(), box.center().y()) != background);
+        QVERIFY(shot.pixel(box.right(), box.center().y()) != background);
+    }
+
+    void clickTogglesItsElement_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("value");
+        for (int row = 0; row < 8; ++row) {
+            QTest::newRow(segments::kSegmentTable[row].segment.data())
+                << row << QString::number(1 << row);
+        }
+    }
+    void clickTogglesItsElement() {
+        QFETCH(int, row);
+        QFETCH(QString, value);
+        const auto element = static_cast<std::size_t>(row);
+        auto* text1 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
+
+        QTest::mouseClick(button(*form, element), Qt::LeftButton);
+        QCOMPARE(text1->text(), value);
+        QTRY_COMPARE(pixelAt(*form, centreOf(element)), rgbOf(kLit));
+        QCOMPARE(button(*form, element)->accessibleDescription(), QStringLiteral("világít"));
+        for (std::size_t other = 0; other < kSegmentCount; ++other) {
+            if (other != element) {
+                QCOMPARE(pixelAt(*form, centreOf(other)), rgbOf(kUnlit));
+            }
+        }
+
+        QTest::mouseClick(button(*form, element), Qt::LeftButton);
+        QCOMPARE(text1->text(), QStringLiteral("0"));
+        QTRY_COMPARE(pixelAt(*form, centreOf(element)), rgbOf(kUnlit));
+        QCOMPARE(button(*form, element)->accessibleDescription(), QStringLiteral("nem világít"));
+    }
+
+    void tabWalksButtonsThenValueBox() {
+        QStringList forward;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            forward << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(forward, QStringList({"Command2", "Command3", "Command4", "Command5", "Command6",
+                                       "Command7", "Command8", "Text1", "Command1"}));
+        QStringList backward;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(backward, QStringList({"Text1", "Command8", "Command7", "Command6", "Command5",
+                                        "Command4", "Command3", "Command2", "Command1"}));
+    }
+
+    void spacePressesTheFocusedButton() {
+        auto* text1 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(text1->text(), QStringLiteral("1"));
+        button(*form, 6)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(text1->text(), QStringLiteral("65"));
+    }
+
+    void typedTextStaysUntilTheNextPress() {
+        auto* text1 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QTest::mouseClick(button(*form, 0), Qt::LeftButton);
+        text1->setFocus();
+        text1->selectAll();
+        QTest::keyClicks(text1, QStringLiteral("999"));
+        QCOMPARE(text1->text(), QStringLiteral("999"));
+        QTest::qWait(0);
+        QCOMPARE(text1->text(), QStringLiteral("999"));
+        // The typed text counts for nothing: a, then b, is 3.
+        QTest::mouseClick(button(*form, 1), Qt::LeftButton);
+        QCOMPARE(text1->text(), QStringLiteral("3"));
+    }
+
+    void resizeMovesNothing() {
+        std::vector<QRect> before;
+        for (QWidget* child : form->findChildren<QWidget*>()) {
+            before.push_back(child->geometry());
+        }
+        form->resize(500, 400);
+        form->setGeometry(0, 0, 100, 100);
+        QApplication::processEvents();
+        QCOMPARE(form->size(), QSize(304, 297));
+        std::vector<QRect> after;
+        for (QWidget* child : form->findChildren<QWidget*>()) {
+            after.push_back(child->geometry());
+        }
+        QCOMPARE(after, before);
+    }
+
+    void colourWriteRepaintsOnlyItsElement_data() {
+        QTest::addColumn<int>("element");
+        for (int element = 0; element < 8; ++element) {
+            QTest::newRow(segments::kSegmentTable[element].element.data()) << element;
+        }
+    }
+    void colourWriteRepaintsOnlyItsElement() {
+        QFETCH(int, element);
+        const auto e = static_cast<std::size_t>(element);
+        QTRY_VERIFY(!form->painted.empty());
+        QApplication::processEvents();
+        form->painted.clear();
+
+        QVERIFY(form->writeColour(e, kLit));
+        QTRY_VERIFY(!form->painted.empty());
+        QApplication::processEvents();
+        QCOMPARE(form->painted.size(), std::size_t{1});
+        QCOMPARE(form->painted.front(), QRegion(Form1::elementRect(e)));
+        // The rectangle holds everything the element paints.
+        QVERIFY(Form1::elementRect(e).contains(centreOf(e)));
+        QCOMPARE(pixelAt(*form, centreOf(e)), rgbOf(kLit));
+    }
+
+    void readGivesBackTheExactValueWritten_data() {
+        QTest::addColumn<uint>("colour");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("lit") << uint(kLit) << QStringLiteral("világít");
+        QTest::newRow("unlit") << uint(kUnlit) << QStringLiteral("nem világít");
+        QTest::newRow("unlit with a top byte") << 0xFF00FF00U << QStringLiteral("világít");
+        QTest::newRow("black") << 0U << QStringLiteral("világít");
+    }
+    void readGivesBackTheExactValueWritten() {
+        QFETCH(uint, colour);
+        QFETCH(QString, description);
+        for (std::size_t element = 0; element < kSegmentCount; ++element) {
+            QVERIFY(form->writeColour(element, colour));
+            Colour read = 1;
+            QVERIFY(form->readColour(element, read));
+            QCOMPARE(read, Colour{colour});
+            QCOMPARE(button(*form, element)->accessibleDescription(), description);
+        }
+    }
+
+    void colourConversion_data() {
+        QTest::addColumn<uint>("colour");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("unlit") << uint(kUnlit) << QColor(0, 255, 0);
+        QTest::newRow("lit") << uint(kLit) << QColor(0, 192, 0);
+        QTest::newRow("red is the low byte") << 0x0000FFU << QColor(255, 0, 0);
+        QTest::newRow("blue is the third byte") << 0xFF0000U << QColor(0, 0, 255);
+        QTest::newRow("top byte ignored") << 0xAB123456U << QColor(0x56, 0x34, 0x12);
+    }
+    void colourConversion() {
+        QFETCH(uint, colour);
+        QFETCH(QColor, expected);
+        QCOMPARE(Form1::toQColor(colour), expected);
+    }
+
+    void argumentsAreRefused_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("Qt's style sheet option") << QStringList{"-stylesheet", "/etc/passwd"};
+        QTest::newRow("anything") << QStringList{"x"};
+        QTest::newRow("empty") << QStringList{""};
+    }
+    void argumentsAreRefused() {
+        QFETCH(QStringList, arguments);
+        QProcess program;
+        program.start(QStringLiteral(SZEGMENS_BINARY), arguments);
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 2);
+        QCOMPARE(program.readAllStandardError(), QByteArray("szegmens: takes no arguments\n"));
+    }
+
+    void failedOperationEndsTheProgram_data() {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("read")
+            << "readColour"
+            << QByteArray("szegmens: fatal error: reading BorderColor of Line3 failed\n");
+        QTest::newRow("write")
+            << "writeColour"
+            << QByteArray("szegmens: fatal error: writing BorderColor of Line3 failed\n");
+        QTest::newRow("text") << "writeText"
+                              << QByteArray(
+                                     "szegmens: fatal error: writing Text of Text1 failed\n");
+    }
+    void failedOperationEndsTheProgram() {
+        QFETCH(QString, failing);
+        QFETCH(QByteArray, message);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--failing-child", failing});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 1);
+        QVERIFY2(child.readAllStandardError().endsWith(message), qPrintable(message));
+        QCOMPARE(child.readAllStandardOutput(), QByteArray());
+    }
+
+private:
+    std::unique_ptr<RecordingForm1> form;
+};
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--failing-child") == 0) {
+        return runFailingChild(argv[2]);
+    }
+    QApplication app(argc, argv);
+    TestForm1 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_form1.moc"

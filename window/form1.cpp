@@ -1,0 +1,165 @@
+#include "form1.h"
+
+#include "fatalerror.h"
+#include "layout.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPen>
+#include <QPushButton>
+
+namespace {
+
+constexpr std::size_t kPoint = 7; // Shape1's row in the segment table
+
+constexpr qreal kDialogPointSize = 8;
+constexpr qreal kSmallestPointSize = 6;
+
+QString toQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent)
+    : Form1(exitOnControlFailure, parent) {}
+
+Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent)
+    : QWidget(parent)
+    , logic_(*this, std::move(onFatal)) {
+    colours_.fill(segments::kUnlit);
+
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(kTitle));
+    setFont(dialogFont());
+
+    for (std::size_t row = 0; row < segments::kSegmentCount; ++row) {
+        const segments::SegmentRow& segment = segments::kSegmentTable[row];
+        auto* button = new QPushButton(toQString(segment.caption), this);
+        button->setObjectName(toQString(segment.button));
+        button->setGeometry(layout::toPixels(layout::kButtons[row]));
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, row] { logic_.press(row); });
+        buttons_[row] = button;
+        describeElement(row);
+    }
+
+    text1_ = new QLineEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setGeometry(layout::toPixels(layout::kText1));
+    text1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    text1_->setAccessibleName(QString::fromUtf8(kLabelText));
+
+    label1_ = new QLabel(QString::fromUtf8(kLabelText), this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    label1_->setGeometry(layout::toPixels(layout::kLabel1));
+    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label1_->setBuddy(text1_);
+
+    // Focus walks the buttons in table order, then the value box.
+    for (std::size_t row = 1; row < segments::kSegmentCount; ++row) {
+        setTabOrder(buttons_[row - 1], buttons_[row]);
+    }
+    setTabOrder(buttons_.back(), text1_);
+    buttons_.front()->setFocus();
+
+    // Fixed client area at its stored place; nothing in it ever moves.
+    setGeometry(layout::toPixels(layout::kClient));
+    setFixedSize(layout::toPixels(layout::kClient).size());
+}
+
+QFont Form1::dialogFont() {
+    // The layout's boxes were made for an 8-point dialog font. The default
+    // family may run wider than the one they were made for; then step the
+    // size down until the widest text, the label, fits its box.
+    QFont font = QApplication::font();
+    const QString widest = QString::fromUtf8(kLabelText);
+    const int room = layout::toPixels(layout::kLabel1).width();
+    for (qreal size = kDialogPointSize; size >= kSmallestPointSize; size -= 0.25) {
+        font.setPointSizeF(size);
+        if (QFontMetrics(font).horizontalAdvance(widest) <= room) {
+            break;
+        }
+    }
+    return font;
+}
+
+QColor Form1::toQColor(segments::Colour colour) {
+    return QColor(static_cast<int>(colour & 0xFFU), static_cast<int>((colour >> 8) & 0xFFU),
+                  static_cast<int>((colour >> 16) & 0xFFU));
+}
+
+QRect Form1::elementRect(std::size_t element) {
+    constexpr int kSmoothing = 1;
+    if (element == kPoint) {
+        return layout::toPixels(layout::kShape1)
+            .adjusted(-kSmoothing, -kSmoothing, kSmoothing, kSmoothing);
+    }
+    const QLine line = layout::toPixels(layout::kLines.at(element));
+    const int reach = layout::kLinePenWidth / 2 + kSmoothing;
+    return QRect(line.p1(), line.p2()).normalized().adjusted(-reach, -reach, reach, reach);
+}
+
+bool Form1::readColour(std::size_t element, segments::Colour& colour) {
+    if (element >= colours_.size()) {
+        return false;
+    }
+    colour = colours_[element];
+    return true;
+}
+
+bool Form1::writeColour(std::size_t element, segments::Colour colour) {
+    if (element >= colours_.size()) {
+        return false;
+    }
+    colours_[element] = colour;
+    describeElement(element);
+    update(elementRect(element));
+    return true;
+}
+
+bool Form1::writeText(std::string_view text) {
+    text1_->setText(toQString(text));
+    return true;
+}
+
+void Form1::describeElement(std::size_t element) {
+    const bool lit = colours_[element] != segments::kUnlit;
+    buttons_[element]->setAccessibleDescription(
+        QString::fromUtf8(lit ? kLitDescription : kUnlitDescription));
+}
+
+void Form1::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    for (std::size_t line = 0; line < layout::kLines.size(); ++line) {
+        if (event->rect().intersects(elementRect(line))) {
+            drawSegment(painter, line);
+        }
+    }
+    if (event->rect().intersects(elementRect(kPoint))) {
+        drawPoint(painter);
+    }
+}
+
+void Form1::drawSegment(QPainter& painter, std::size_t line) const {
+    // Square-ended and unsmoothed, the segment is exactly 12 pixels wide and
+    // as long as the layout says.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(
+        QPen(toQColor(colours_[line]), layout::kLinePenWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(layout::toPixels(layout::kLines[line]));
+}
+
+void Form1::drawPoint(QPainter& painter) const {
+    // A one-pixel outline is centred on the path: inset it by half a pixel
+    // so that the circle covers exactly its 9 × 9 box.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    painter.setBrush(toQColor(colours_[kPoint]));
+    const QRectF box = layout::toPixels(layout::kShape1);
+    painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "colour.h"
+#include "controls.h"
+#include "segmentlogic.h"
+#include "segmenttable.h"
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QWidget>
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPushButton;
+
+// The program's one window: the seven-segment digit and its point drawn on
+// the window's surface, a button beside each element, and the value box.
+// It supplies the segment logic's three control operations and binds each
+// button's Click to that logic.
+class Form1 : public QWidget, public segments::Controls {
+    Q_OBJECT
+
+public:
+    explicit Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent = nullptr);
+    // The program's window: a failed control operation ends the program.
+    explicit Form1(QWidget* parent = nullptr);
+
+    static constexpr const char* kTitle = "7 Szegmenses konverzió";
+    static constexpr const char* kLabelText = "Koverzios érték";
+    static constexpr const char* kLitDescription = "világít";
+    static constexpr const char* kUnlitDescription = "nem világít";
+
+    // 0x00BBGGRR, red in the lowest byte, to a QColor; the top byte is ignored.
+    static QColor toQColor(segments::Colour colour);
+
+    // The platform's default family at the size the layout was made for, or
+    // as close below it as lets every text fit its box.
+    static QFont dialogFont();
+
+    // The area that painting an element can touch, pen and smoothing included.
+    static QRect elementRect(std::size_t element);
+
+    bool readColour(std::size_t element, segments::Colour& colour) override;
+    bool writeColour(std::size_t element, segments::Colour colour) override;
+    bool writeText(std::string_view text) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void drawSegment(QPainter& painter, std::size_t line) const;
+    void drawPoint(QPainter& painter) const;
+    void describeElement(std::size_t element);
+
+    // The colour of each element, exactly as last written.
+    std::array<segments::Colour, segments::kSegmentCount> colours_;
+    std::array<QPushButton*, segments::kSegmentCount> buttons_{};
+    QLineEdit* text1_ = nullptr;
+    QLabel* label1_ = nullptr;
+    segments::SegmentLogic logic_;
+};

@@ -1,0 +1,20 @@
+#include "form1.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    // The program takes no arguments, and Qt is handed none: none of its own
+    // options (such as one that loads a style sheet from a file) can apply.
+    if (argc > 1) {
+        std::fprintf(stderr, "szegmens: takes no arguments\n");
+        return 2;
+    }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+
+    Form1 window;
+    window.show();
+    return QApplication::exec();
+}
