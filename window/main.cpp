@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "programresources.h"
 
 #include <QApplication>
 
@@ -13,6 +14,9 @@ int main(int argc, char* argv[]) {
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    QApplication::setApplicationVersion(programVersion());
+    QApplication::setWindowIcon(programIcon());
+    QApplication::setDesktopFileName(programDesktopFileName());
 
     Form1 window;
     window.show();

@@ -1,0 +1,111 @@
+#!/bin/sh
+# Installs the program as a user would get it and checks what lands where.
+#   check_install.sh install BUILD_DIR APP_ID VERSION SHOWN_VERSION
+#       `cmake --install` into a temporary DESTDIR
+#   check_install.sh deb BUILD_DIR APP_ID VERSION SHOWN_VERSION
+#       `cpack -G DEB`, then the package's fields and its files, unpacked
+# VERSION is the four-part version (1.0.0.0), SHOWN_VERSION the text the
+# program shows (1.00).
+# Either way the tree must hold exactly the program, its desktop entry, its
+# hicolor icons and its AppStream metainfo, and these must name each other.
+# CMAKE and CPACK, if set, are the cmake and cpack to run.
+set -eu
+mode=$1
+build=$2
+id=$3
+version=$4
+shown=$5
+title='7 Szegmenses konverzió'
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+
+fail() {
+    echo "check_install ($mode): $*" >&2
+    [ -s "$work/log" ] && sed 's/^/  /' "$work/log" >&2
+    exit 1
+}
+
+case $mode in
+install)
+    DESTDIR=$root "${CMAKE:-cmake}" --install "$build" --prefix /usr >"$work/log" 2>&1 ||
+        fail "cmake --install failed"
+    ;;
+deb)
+    "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/log" 2>&1 ||
+        fail "cpack failed"
+    set -- "$work"/package/*.deb
+    [ "$#" -eq 1 ] && [ -f "$1" ] || fail "not exactly one .deb: $*"
+    deb=$1
+    field() { dpkg-deb -f "$deb" "$1"; }
+    [ "$(field Package)" = szegmens ] || fail "Package is $(field Package)"
+    [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
+        fail "Architecture is $(field Architecture)"
+    [ "$(field Section)" = electronics ] || fail "Section is $(field Section)"
+    [ -n "$(field Maintainer)" ] || fail "no Maintainer"
+    [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
+    # What dpkg-shlibdeps found, with versions, and the platform plugin.
+    depends=$(field Depends)
+    depends_on() { # PACKAGE [VERSIONED]: one of the comma-separated entries
+        echo "$depends" | tr ',' '\n' | sed 's/^ *//' |
+            awk -v p="$1" -v v="${2:-}" '$0 == p || (v && index($0, p " (>= ") == 1) { f = 1 }
+                                          END { exit !f }'
+    }
+    for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+        depends_on "$package" versioned || fail "Depends lacks a versioned $package: $depends"
+    done
+    depends_on qt6-qpa-plugins || fail "Depends lacks qt6-qpa-plugins: $depends"
+    dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
+    ;;
+*)
+    echo "usage: check_install.sh install|deb BUILD_DIR APP_ID VERSION SHOWN_VERSION" >&2
+    exit 2
+    ;;
+esac
+
+# Exactly these files, nothing else: no static library, header or test.
+expected="usr/bin/szegmens
+usr/share/applications/$id.desktop
+usr/share/icons/hicolor/16x16/apps/$id.png
+usr/share/icons/hicolor/32x32/apps/$id.png
+usr/share/icons/hicolor/48x48/apps/$id.png
+usr/share/icons/hicolor/scalable/apps/$id.svg
+usr/share/metainfo/$id.metainfo.xml"
+found=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+[ "$found" = "$expected" ] || fail "installed
+$found
+not
+$expected"
+
+[ -x "$root/usr/bin/szegmens" ] || fail "the program is not executable"
+file -b "$root/usr/bin/szegmens" | grep -q '^ELF .*pie executable' ||
+    fail "the program is $(file -b "$root/usr/bin/szegmens")"
+for size in 16 32 48; do
+    png=$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png
+    file -b "$png" | grep -q "^PNG image data, $size x $size," ||
+        fail "the ${size}x$size icon is $(file -b "$png")"
+done
+file -b "$root/usr/share/icons/hicolor/scalable/apps/$id.svg" | grep -q '^SVG' ||
+    fail "the scalable icon is not an SVG"
+
+# The desktop entry starts the installed program and shows the installed
+# icon under the window's title.
+desktop=$root/usr/share/applications/$id.desktop
+key() { sed -n "s/^$1=//p" "$desktop"; }
+desktop-file-validate "$desktop" >"$work/log" 2>&1 && [ ! -s "$work/log" ] ||
+    fail "desktop-file-validate finds fault with the installed entry"
+[ -x "$root/usr/bin/$(key Exec)" ] || fail "Exec=$(key Exec) is not the installed program"
+[ "$(key Icon)" = "$id" ] || fail "Icon=$(key Icon), the icons are named $id"
+[ "$(key Name)" = "$title" ] || fail "Name=$(key Name)"
+
+# The metainfo describes that entry, under the same id and title, and the
+# release the program shows.
+metainfo=$root/usr/share/metainfo/$id.metainfo.xml
+has() { grep -qF -- "$1" "$metainfo" || fail "the metainfo lacks $1"; }
+has "<id>$id</id>"
+has "<launchable type=\"desktop-id\">$id.desktop</launchable>"
+has "<name>$title</name>"
+has "<binary>$(key Exec)</binary>"
+has "<release version=\"$shown\""
+
+echo "check_install ($mode): passed"

@@ -1,0 +1,84 @@
+# The program's resources, included by window/CMakeLists.txt after the
+# program's target: its icon, made at build time from szegmens.svg, its
+# version as shown, the Windows resource script, the desktop entry and the
+# AppStream metainfo, and their install rules.
+
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(IMAGEMAGICK_CONVERT convert REQUIRED) # used by make-ico
+find_program(ICOTOOL icotool REQUIRED) # used by make-ico
+
+set(icon_svg ${CMAKE_CURRENT_LIST_DIR}/szegmens.svg)
+set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons)
+set(icon_ico ${CMAKE_CURRENT_BINARY_DIR}/szegmens.ico)
+
+# Full-colour PNGs for the window and the desktop's icon theme.
+set(icon_sizes 16 32 48 256)
+set(icon_pngs "")
+foreach(size IN LISTS icon_sizes)
+    add_custom_command(OUTPUT ${icon_dir}/${size}.png
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
+        COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${icon_dir}/${size}.png ${icon_svg}
+        DEPENDS ${icon_svg}
+        COMMENT "Rendering the ${size} px icon"
+        VERBATIM)
+    list(APPEND icon_pngs ${icon_dir}/${size}.png)
+endforeach()
+
+# The Windows icon. Made on every platform: the tests read it.
+add_custom_command(OUTPUT ${icon_ico}
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/make-ico ${icon_svg} ${icon_ico}
+    DEPENDS ${icon_svg} ${CMAKE_CURRENT_LIST_DIR}/make-ico
+    COMMENT "Making the Windows icon"
+    VERBATIM)
+add_custom_target(szegmens_ico ALL DEPENDS ${icon_ico})
+
+# The icon, the version and the desktop entry name for the program's
+# QApplication. The window gets PNGs, not the SVG, so that no image plugin
+# has to load at start.
+qt_add_library(programresources STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/programresources.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/programresources.h
+)
+qt_add_resources(programresources icons PREFIX /icons BASE ${icon_dir} FILES ${icon_pngs})
+string(REPLACE ";" "," icon_size_list "${icon_sizes}")
+target_compile_definitions(programresources PRIVATE
+    SZEGMENS_VERSION_TEXT="${SZEGMENS_VERSION_TEXT}"
+    SZEGMENS_APP_ID="${SZEGMENS_APP_ID}"
+    SZEGMENS_ICON_SIZES=${icon_size_list})
+target_include_directories(programresources PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(programresources PUBLIC Qt6::Gui)
+target_link_libraries(szegmens PRIVATE programresources)
+
+# The version block and the icon of the Windows program; the script names
+# the icon by its path in the build folder.
+set(SZEGMENS_ICO ${icon_ico})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/szegmens.rc.in ${CMAKE_CURRENT_BINARY_DIR}/szegmens.rc
+    @ONLY)
+if(WIN32)
+    target_sources(szegmens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/szegmens.rc)
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/szegmens.rc
+        PROPERTIES OBJECT_DEPENDS ${icon_ico})
+endif()
+
+# What the tests read, in the scope of the top-level CMakeLists.txt.
+set(SZEGMENS_ICO ${icon_ico} PARENT_SCOPE)
+set(SZEGMENS_RC ${CMAKE_CURRENT_BINARY_DIR}/szegmens.rc PARENT_SCOPE)
+set(SZEGMENS_DESKTOP_FILE ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.desktop PARENT_SCOPE)
+set(SZEGMENS_METAINFO_FILE ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.metainfo.xml PARENT_SCOPE)
+
+# The program, its menu entry, its icons in the hicolor theme and its
+# AppStream metainfo.
+include(GNUInstallDirs)
+install(TARGETS szegmens RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 32 48)
+    install(FILES ${icon_dir}/${size}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+        RENAME ${SZEGMENS_APP_ID}.png)
+endforeach()
+install(FILES ${icon_svg}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+    RENAME ${SZEGMENS_APP_ID}.svg)
