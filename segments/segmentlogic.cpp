@@ -25,6 +25,12 @@ ControlFailure elementFailure(Operation operation, std::size_t row) {
 
 } // namespace
 
+const std::array<SegmentLogic::ClickHandler, kSegmentCount> SegmentLogic::kClickHandlers{
+    &SegmentLogic::Command1_Click, &SegmentLogic::Command2_Click, &SegmentLogic::Command3_Click,
+    &SegmentLogic::Command4_Click, &SegmentLogic::Command5_Click, &SegmentLogic::Command6_Click,
+    &SegmentLogic::Command7_Click, &SegmentLogic::Command8_Click,
+};
+
 SegmentLogic::SegmentLogic(Controls& controls, FatalHandler onFatal)
     : controls_(controls)
     , onFatal_(std::move(onFatal)) {

@@ -2,7 +2,9 @@
 
 #include "controlfailure.h"
 #include "controls.h"
+#include "segmenttable.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -45,6 +47,10 @@ public:
     void Command6_Click() { press(5); }
     void Command7_Click() { press(6); }
     void Command8_Click() { press(7); }
+
+    // The Click handler of each row of kSegmentTable, in row order.
+    using ClickHandler = void (SegmentLogic::*)();
+    static const std::array<ClickHandler, kSegmentCount> kClickHandlers;
 
     // The routine behind every handler: toggles the element of `row` in
     // kSegmentTable, sets its weight field, then calls konvert().

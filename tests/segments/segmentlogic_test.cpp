@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ struct PressCase {
     std::vector<std::size_t> presses; // rows, in order
     std::vector<std::string> texts;   // the value box after each press
 };
+
+void PrintTo(const PressCase& pc, std::ostream* out) {
+    *out << pc.name;
+}
 
 class Presses : public ::testing::TestWithParam<PressCase> {};
 
@@ -187,6 +192,10 @@ struct FailureCase {
     Operation operation;
     std::size_t callsMade; // including the one that failed
 };
+
+void PrintTo(const FailureCase& fc, std::ostream* out) {
+    *out << fc.name;
+}
 
 class Failure : public ::testing::TestWithParam<FailureCase> {};
 

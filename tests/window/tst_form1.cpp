@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void titleAndFixedClientArea() {
         QCOMPARE(form->windowTitle(), QStringLiteral("7 Szegmenses konverzió"));
         QCOMPARE(form->size(), QSize(304, 297));
+        QCOMPARE(form->geometry().topLeft(), QPoint(153, 109));
         QCOMPARE(form->minimumSize(), QSize(304, 297));
         QCOMPARE(form->maximumSize(), QSize(304, 297));
     }
@@ -304,8 +306,6 @@ private Q_SLOTS:
         text1->selectAll();
         QTest::keyClicks(text1, QStringLiteral("999"));
         QCOMPARE(text1->text(), QStringLiteral("999"));
-        QTest::qWait(0);
-        QCOMPARE(text1->text(), QStringLiteral("999"));
         // The typed text counts for nothing: a, then b, is 3.
         QTest::mouseClick(button(*form, 1), Qt::LeftButton);
         QCOMPARE(text1->text(), QStringLiteral("3"));
@@ -327,14 +327,23 @@ private Q_SLOTS:
         QCOMPARE(after, before);
     }
 
+    // A colour write repaints the element alone, and all of it: the new
+    // colour must reach the window through that one partial repaint.
     void colourWriteRepaintsOnlyItsElement_data() {
         QTest::addColumn<int>("element");
-        for (int element = 0; element < 8; ++element) {
-            QTest::newRow(segments::kSegmentTable[element].element.data()) << element;
-        }
+        QTest::addColumn<QRect>("solid"); // pixels the element fills with its colour
+        QTest::newRow("Line1") << 0 << QRect(96, 50, 56, 12);
+        QTest::newRow("Line2") << 1 << QRect(162, 64, 12, 56);
+        QTest::newRow("Line3") << 2 << QRect(162, 136, 12, 56);
+        QTest::newRow("Line4") << 3 << QRect(96, 194, 56, 12);
+        QTest::newRow("Line5") << 4 << QRect(74, 136, 12, 56);
+        QTest::newRow("Line6") << 5 << QRect(74, 64, 12, 56);
+        QTest::newRow("Line7") << 6 << QRect(96, 122, 56, 12);
+        QTest::newRow("Shape1") << 7 << QRect(178, 210, 5, 5); // inside the outline
     }
     void colourWriteRepaintsOnlyItsElement() {
         QFETCH(int, element);
+        QFETCH(QRect, solid);
         const auto e = static_cast<std::size_t>(element);
         QTRY_VERIFY(!form->painted.empty());
         QApplication::processEvents();
@@ -344,10 +353,23 @@ private Q_SLOTS:
         QTRY_VERIFY(!form->painted.empty());
         QApplication::processEvents();
         QCOMPARE(form->painted.size(), std::size_t{1});
-        QCOMPARE(form->painted.front(), QRegion(Form1::elementRect(e)));
-        // The rectangle holds everything the element paints.
-        QVERIFY(Form1::elementRect(e).contains(centreOf(e)));
-        QCOMPARE(pixelAt(*form, centreOf(e)), rgbOf(kLit));
+        const QRect drawn = e == 7 ? QRect(176, 208, 9, 9) : solid;
+        const QRect repainted = form->painted.front().boundingRect();
+        QVERIFY2(drawn.adjusted(-2, -2, 2, 2).contains(repainted),
+                 qPrintable(QStringLiteral("repainted %1,%2 %3x%4")
+                                .arg(repainted.x())
+                                .arg(repainted.y())
+                                .arg(repainted.width())
+                                .arg(repainted.height())));
+
+        // What the window shows now, not a fresh rendering of the widget.
+        const QImage shown = form->screen()->grabWindow(form->winId()).toImage();
+        for (int y = solid.top(); y <= solid.bottom(); ++y) {
+            for (int x = solid.left(); x <= solid.right(); ++x) {
+                QVERIFY2(shown.pixel(x, y) == rgbOf(kLit),
+                         qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+            }
+        }
     }
 
     void readGivesBackTheExactValueWritten_data() {

@@ -59,7 +59,8 @@ icon_sizes() {
 }
 wait_for icon_sizes || fail "the window's icon is not there in 16, 32, 48 and 256 px"
 
-# With no window manager to do it, give the window the input focus.
+# With no window manager to do it, give the window the input focus; the
+# keys below go through the server, to whichever window has it.
 xdotool windowfocus --sync "$window"
 
 pixel() { "$probe" pixel "$window" "$1" "$2"; }
@@ -78,7 +79,7 @@ wait_for expect_colours 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 
     fail "not every element is unlit at start"
 
 # Space presses Command1, which has the focus at start.
-xdotool key --window "$window" space
+xdotool key space
 # Mouse: Command2 (b), Command7 (g), Command8 (tp.), each at its centre.
 for place in "216 92" "128 92" "216 212"; do
     # shellcheck disable=SC2086
@@ -90,7 +91,7 @@ wait_for expect_colours 00c000 00c000 00ff00 00ff00 00ff00 00ff00 00c000 00c000 
 
 # Read the value box as a user would: select it all and copy it.
 xdotool mousemove --window "$window" 128 236 click 1
-xdotool key --window "$window" ctrl+a ctrl+c
+xdotool key ctrl+a ctrl+c
 value_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 wait_for value_is 195 || fail "the value box does not show 195"
 
