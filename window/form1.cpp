@@ -3,6 +3,8 @@
 #include "fatalerror.h"
 #include "layout.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +45,8 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent)
         button->setGeometry(layout::toPixels(layout::kButtons[row]));
         button->setFocusPolicy(Qt::StrongFocus);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, row] { logic_.press(row); });
+        const auto handler = segments::SegmentLogic::kClickHandlers[row];
+        connect(button, &QPushButton::clicked, this, [this, handler] { (logic_.*handler)(); });
         buttons_[row] = button;
         describeElement(row);
     }
@@ -99,9 +102,16 @@ QRect Form1::elementRect(std::size_t element) {
         return layout::toPixels(layout::kShape1)
             .adjusted(-kSmoothing, -kSmoothing, kSmoothing, kSmoothing);
     }
+    // Flat ends: the pen reaches half its width across the line and nothing
+    // past its ends.
     const QLine line = layout::toPixels(layout::kLines.at(element));
-    const int reach = layout::kLinePenWidth / 2 + kSmoothing;
-    return QRect(line.p1(), line.p2()).normalized().adjusted(-reach, -reach, reach, reach);
+    const int across = layout::kLinePenWidth / 2 + kSmoothing;
+    const QRect span(QPoint(std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2())),
+                     QPoint(std::max(line.x1(), line.x2()), std::max(line.y1(), line.y2())));
+    if (line.dy() == 0) {
+        return span.adjusted(-kSmoothing, -across, kSmoothing, across);
+    }
+    return span.adjusted(-across, -kSmoothing, across, kSmoothing);
 }
 
 bool Form1::readColour(std::size_t element, segments::Colour& colour) {
@@ -146,7 +156,7 @@ void Form1::paintEvent(QPaintEvent* event) {
 }
 
 void Form1::drawSegment(QPainter& painter, std::size_t line) const {
-    // Square-ended and unsmoothed, the segment is exactly 12 pixels wide and
+    // Flat-ended and unsmoothed, the segment is exactly 12 pixels wide and
     // as long as the layout says.
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(
