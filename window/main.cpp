@@ -14,9 +14,7 @@ int main(int argc, char* argv[]) {
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    QApplication::setApplicationVersion(programVersion());
-    QApplication::setWindowIcon(programIcon());
-    QApplication::setDesktopFileName(programDesktopFileName());
+    setUpApplication();
 
     Form1 window;
     window.show();

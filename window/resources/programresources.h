@@ -13,3 +13,7 @@ QString programVersion();
 // The name of the program's desktop entry, less ".desktop": on Wayland the
 // desktop finds the window's icon and menu entry by it.
 QString programDesktopFileName();
+
+// Gives the running application the three above: its version, its window
+// icon and its desktop file name.
+void setUpApplication();

@@ -12,7 +12,7 @@ set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons)
 set(icon_ico ${CMAKE_CURRENT_BINARY_DIR}/szegmens.ico)
 
 # Full-colour PNGs for the window and the desktop's icon theme.
-set(icon_sizes 16 32 48 256)
+set(icon_sizes 16 32 48)
 set(icon_pngs "")
 foreach(size IN LISTS icon_sizes)
     add_custom_command(OUTPUT ${icon_dir}/${size}.png

@@ -55,9 +55,9 @@ wait_for find_window || fail "the window did not appear"
 # The window carries the program's icon, in every size it comes in.
 icon_sizes() {
     [ "$(xprop -len 1000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' |
-        tr '\n' ' ')" = "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) Icon (256 x 256) " ]
+        tr '\n' ' ')" = "Icon (16 x 16) Icon (32 x 32) Icon (48 x 48) " ]
 }
-wait_for icon_sizes || fail "the window's icon is not there in 16, 32, 48 and 256 px"
+wait_for icon_sizes || fail "the window's icon is not there in 16, 32 and 48 px"
 
 # With no window manager to do it, give the window the input focus; the
 # keys below go through the server, to whichever window has it.

@@ -62,6 +62,13 @@ class TestProgramResources : public QObject {
 private Q_SLOTS:
     void versionIsShownWithTwoDecimals() { QCOMPARE(programVersion(), QStringLiteral("1.00")); }
 
+    void applicationCarriesVersionIconAndDesktopName() {
+        setUpApplication();
+        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.00"));
+        QCOMPARE(QGuiApplication::windowIcon().availableSizes(), programIcon().availableSizes());
+        QCOMPARE(QGuiApplication::desktopFileName(), programDesktopFileName());
+    }
+
     // The name the program gives the desktop is that of the entry and the
     // metainfo that it installs.
     void desktopFileNameHasItsEntry_data() {
@@ -81,7 +88,7 @@ private Q_SLOTS:
         const QIcon icon = programIcon();
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.availableSizes(),
-                 QList<QSize>({QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(256, 256)}));
+                 QList<QSize>({QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
     }
 
     // Each image, the small and the colour-reduced ones too, still reads as
@@ -90,7 +97,7 @@ private Q_SLOTS:
         QTest::addColumn<QImage>("image");
         QTest::addColumn<bool>("roundedCorners");
         const QIcon icon = programIcon();
-        for (const int size : {16, 32, 48, 256}) {
+        for (const int size : {16, 32, 48}) {
             QTest::addRow("window icon %d px", size)
                 << icon.pixmap(QSize(size, size)).toImage() << true;
         }
