@@ -1,0 +1,163 @@
+// Repaint area per press, in process on the offscreen platform.
+//
+//   bench_repaint [--presses N]
+//
+// Clicks the buttons (0, 3, 6, 1, 4, 7, 2, 5, …) with QTest and, through an
+// event filter on Form1 and every control in it, adds up the area of each
+// paint event that the press caused, per widget. The baseline is the whole
+// client area, which is what a window that repaints itself on every change
+// would paint.
+#include "form1.h"
+#include "layout.h"
+#include "segmenttable.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QRegion>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+long long areaOf(const QRegion& region) {
+    long long area = 0;
+    for (const QRect& rect : region) {
+        area += static_cast<long long>(rect.width()) * rect.height();
+    }
+    return area;
+}
+
+// Keeps every paint event's region, in Form1's coordinates, by widget.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* window)
+        : window_(window) {
+        window->installEventFilter(this);
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            child->installEventFilter(this);
+        }
+    }
+
+    void clear() {
+        byWidget.clear();
+        all = QRegion();
+        events = 0;
+    }
+
+    std::map<QString, QRegion> byWidget;
+    QRegion all;
+    int events = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* widget = static_cast<QWidget*>(watched);
+            QRegion region = static_cast<QPaintEvent*>(event)->region();
+            if (widget != window_) {
+                region.translate(widget->mapTo(window_, QPoint(0, 0)));
+            }
+            byWidget[widget->objectName()] += region;
+            all += region;
+            ++events;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+// Lets every repaint that is due happen.
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QTest::qWait(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    int presses = 800;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--presses") == 0 && i + 1 < argc) {
+            presses = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: bench_repaint [--presses N]\n");
+            return 2;
+        }
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    Form1 window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "bench_repaint: the window was never exposed\n");
+        return 1;
+    }
+    settle();
+
+    PaintRecorder recorder(&window);
+    long long element = 0, valueBox = 0, buttons = 0, total = 0, strayed = 0, strayedArea = 0;
+    const QString text1 = QStringLiteral("Text1");
+    const QString form1 = window.objectName();
+    for (int k = 0; k < presses; ++k) {
+        const std::size_t row = static_cast<std::size_t>(k) * 3 % segments::kSegmentCount;
+        const std::string_view name = segments::kSegmentTable[row].button;
+        auto* button = window.findChild<QPushButton*>(
+            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        recorder.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+
+        // Form1 paints under every control that repaints, the controls
+        // being see-through; beyond that, only the element's rectangle.
+        const QRect allowed = Form1::elementRect(row);
+        QRegion controls;
+        for (const auto& [widget, region] : recorder.byWidget) {
+            if (widget == text1) {
+                valueBox += areaOf(region);
+                controls += region;
+            } else if (widget != form1) {
+                buttons += areaOf(region);
+                controls += region;
+            }
+        }
+        const QRegion surface = recorder.byWidget[form1] - controls;
+        element += areaOf(surface & allowed);
+        const long long outside = areaOf(surface - allowed);
+        strayedArea += outside;
+        strayed += outside > 0 ? 1 : 0;
+        total += areaOf(recorder.all);
+    }
+
+    const QRect client = layout::toPixels(layout::kClient);
+    const double whole = static_cast<double>(client.width()) * client.height();
+    const double n = presses;
+    const QRect anElement = Form1::elementRect(0);
+    std::printf("repaint area per press: %d mouse presses on the offscreen platform; mean "
+                "pixels painted per press\n",
+                presses);
+    std::printf("  all of it (union)                   %7.0f  = %.1f%% of the client area\n",
+                total / n, 100.0 * (total / n) / whole);
+    std::printf("    the element's rectangle           %7.0f  (a segment's: %dx%d)\n", element / n,
+                anElement.width(), anElement.height());
+    std::printf("    the value box Text1               %7.0f\n", valueBox / n);
+    std::printf("    buttons (pressed; lost the focus) %7.0f\n", buttons / n);
+    std::printf("  baseline: the whole client area     %7.0f  (%dx%d)\n", whole, client.width(),
+                client.height());
+    std::printf("  Form1 painted outside the element and the repainted controls: %lld px in "
+                "%lld press(es)\n",
+                strayedArea, strayed);
+    return strayed == 0 ? 0 : 1;
+}
