@@ -79,6 +79,16 @@ inline QLine toPixels(const Segment& segment) {
     return {toPixels(segment.x1), toPixels(segment.y1), toPixels(segment.x2), toPixels(segment.y2)};
 }
 
+// The pixel in the middle of element `element` (a row of the segment table):
+// on its line, or inside the point's circle.
+inline QPoint elementCentre(std::size_t element) {
+    if (element == kLines.size()) {
+        return toPixels(kShape1).center();
+    }
+    const QLine line = toPixels(kLines.at(element));
+    return (line.p1() + line.p2()) / 2;
+}
+
 constexpr bool wholeLayoutOnPixelGrid() {
     for (const Box& box : kButtons) {
         if (!onPixelGrid(box)) {

@@ -28,15 +28,6 @@ QString str(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The pixel in the middle of an element: on the line, or inside the circle.
-QPoint centreOf(std::size_t element) {
-    if (element == 7) {
-        return layout::toPixels(layout::kShape1).center();
-    }
-    const QLine line = layout::toPixels(layout::kLines[element]);
-    return (line.p1() + line.p2()) / 2;
-}
-
 QRgb rgbOf(Colour colour) {
     return Form1::toQColor(colour).rgb();
 }
@@ -185,7 +176,7 @@ private Q_SLOTS:
 
     void startState() {
         for (std::size_t element = 0; element < kSegmentCount; ++element) {
-            QCOMPARE(pixelAt(*form, centreOf(element)), rgbOf(kUnlit));
+            QCOMPARE(pixelAt(*form, layout::elementCentre(element)), rgbOf(kUnlit));
             Colour colour = 0;
             QVERIFY(form->readColour(element, colour));
             QCOMPARE(colour, kUnlit);
@@ -259,17 +250,17 @@ private Q_SLOTS:
 
         QTest::mouseClick(button(*form, element), Qt::LeftButton);
         QCOMPARE(text1->text(), value);
-        QTRY_COMPARE(pixelAt(*form, centreOf(element)), rgbOf(kLit));
+        QTRY_COMPARE(pixelAt(*form, layout::elementCentre(element)), rgbOf(kLit));
         QCOMPARE(button(*form, element)->accessibleDescription(), QStringLiteral("világít"));
         for (std::size_t other = 0; other < kSegmentCount; ++other) {
             if (other != element) {
-                QCOMPARE(pixelAt(*form, centreOf(other)), rgbOf(kUnlit));
+                QCOMPARE(pixelAt(*form, layout::elementCentre(other)), rgbOf(kUnlit));
             }
         }
 
         QTest::mouseClick(button(*form, element), Qt::LeftButton);
         QCOMPARE(text1->text(), QStringLiteral("0"));
-        QTRY_COMPARE(pixelAt(*form, centreOf(element)), rgbOf(kUnlit));
+        QTRY_COMPARE(pixelAt(*form, layout::elementCentre(element)), rgbOf(kUnlit));
         QCOMPARE(button(*form, element)->accessibleDescription(), QStringLiteral("nem világít"));
     }
 
