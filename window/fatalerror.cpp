@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 void exitOnControlFailure(const segments::ControlFailure& failure) {
-    const std::string message = "szegmens: fatal error: " + failure.describe();
-    std::fprintf(stderr, "%s\n", message.c_str());
+    const std::string description = failure.describe();
+    std::fprintf(stderr, "szegmens: fatal error: %s\n", description.c_str());
     std::fflush(stderr);
 
     // The box runs an event loop of its own: disable the windows first so
@@ -20,7 +20,7 @@ void exitOnControlFailure(const segments::ControlFailure& failure) {
             window->setEnabled(false);
         }
         QMessageBox::critical(nullptr, QStringLiteral("szegmens"),
-                              QString::fromStdString(failure.describe()));
+                              QString::fromStdString(description));
     }
     std::exit(EXIT_FAILURE);
 }
