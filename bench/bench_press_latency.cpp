@@ -14,7 +14,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -24,18 +23,16 @@
 #include <string>
 #include <vector>
 
+using x11bench::kElementCentres;
+using x11bench::kLitRgb;
+using x11bench::kUnlitRgb;
 using x11bench::nowNs;
 using x11bench::quantile;
 using x11bench::toMs;
 
 namespace {
 
-constexpr std::uint32_t kUnlitRgb = 0x00FF00;
-constexpr std::uint32_t kLitRgb = 0x00C000;
-
-// Element centres and button top-left corners (33 × 25), a … g and the point.
-constexpr std::array<std::array<int, 2>, 8> kCentres{
-    {{124, 56}, {168, 92}, {168, 164}, {124, 200}, {80, 164}, {80, 92}, {124, 128}, {180, 212}}};
+// Button top-left corners (33 × 25), a … g and the point.
 constexpr std::array<std::array<int, 2>, 8> kButtons{
     {{112, 16}, {200, 80}, {200, 152}, {112, 152}, {32, 152}, {32, 80}, {112, 80}, {200, 200}}};
 
@@ -69,11 +66,8 @@ int main(int argc, char* argv[]) {
     }
 
     x11bench::TempDir work;
-    const std::string runtimeDir = work.path() + "/runtime";
+    const std::string runtimeDir = work.makeRuntimeDir();
     const std::string errLog = work.path() + "/program.err";
-    if (mkdir(runtimeDir.c_str(), 0700) != 0) {
-        x11bench::fail("cannot make " + runtimeDir);
-    }
     x11bench::Xvfb server;
     x11bench::Screen screen(server.name());
     Display* display = screen.display();
@@ -89,7 +83,7 @@ int main(int argc, char* argv[]) {
         x11bench::killAndReap(child);
         x11bench::fail("the program mapped no window");
     }
-    for (const auto& centre : kCentres) {
+    for (const auto& centre : kElementCentres) {
         if (screen.waitForPixel(window, centre[0], centre[1], kUnlitRgb, nowNs() + 20'000'000'000,
                                 1000) < 0) {
             x11bench::killAndReap(child);
@@ -112,7 +106,7 @@ int main(int argc, char* argv[]) {
 
         // The floor: one read of the pixel that is about to change.
         const std::int64_t probeStart = nowNs();
-        screen.pixel(window, kCentres[row][0], kCentres[row][1]);
+        screen.pixel(window, kElementCentres[row][0], kElementCentres[row][1]);
         floor.push_back(toMs(nowNs() - probeStart));
 
         lit[row] = !lit[row];
@@ -121,8 +115,9 @@ int main(int argc, char* argv[]) {
         XTestFakeButtonEvent(display, 1, True, CurrentTime);
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XFlush(display);
-        const std::int64_t seen = screen.waitForPixel(window, kCentres[row][0], kCentres[row][1],
-                                                      expected, start + 2'000'000'000, 20);
+        const std::int64_t seen =
+            screen.waitForPixel(window, kElementCentres[row][0], kElementCentres[row][1], expected,
+                                start + 2'000'000'000, 20);
         if (seen < 0) {
             x11bench::killAndReap(child);
             x11bench::fail("press " + std::to_string(k) + " did not repaint its element");
@@ -131,9 +126,11 @@ int main(int argc, char* argv[]) {
     }
     // Every element ends as the presses left it.
     int wrong = 0;
-    for (std::size_t row = 0; row < kCentres.size(); ++row) {
+    for (std::size_t row = 0; row < kElementCentres.size(); ++row) {
         const std::uint32_t expected = lit[row] ? kLitRgb : kUnlitRgb;
-        wrong += screen.pixel(window, kCentres[row][0], kCentres[row][1]) != expected ? 1 : 0;
+        wrong += screen.pixel(window, kElementCentres[row][0], kElementCentres[row][1]) != expected
+                     ? 1
+                     : 0;
     }
     x11bench::killAndReap(child);
 

@@ -9,6 +9,7 @@
 // would paint.
 #include "form1.h"
 #include "layout.h"
+#include "offscreenbench.h"
 #include "segmenttable.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QRegion>
 #include <QTest>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,39 +87,31 @@ void settle() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    int presses = 800;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--presses") == 0 && i + 1 < argc) {
-            presses = std::atoi(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: bench_repaint [--presses N]\n");
-            return 2;
-        }
+    long presses = 800;
+    if (!offscreenbench::readPresses(argc, argv, "bench_repaint", presses)) {
+        return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    offscreenbench::preferOffscreenPlatform();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     Form1 window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::fprintf(stderr, "bench_repaint: the window was never exposed\n");
-        return 1;
-    }
+    offscreenbench::showExposed(window, "bench_repaint");
     settle();
 
     PaintRecorder recorder(&window);
     long long element = 0, valueBox = 0, buttons = 0, total = 0, strayed = 0, strayedArea = 0;
     const QString text1 = QStringLiteral("Text1");
     const QString form1 = window.objectName();
-    for (int k = 0; k < presses; ++k) {
-        const std::size_t row = static_cast<std::size_t>(k) * 3 % segments::kSegmentCount;
+    std::array<QPushButton*, segments::kSegmentCount> buttonOf{};
+    for (std::size_t row = 0; row < buttonOf.size(); ++row) {
         const std::string_view name = segments::kSegmentTable[row].button;
-        auto* button = window.findChild<QPushButton*>(
+        buttonOf[row] = window.findChild<QPushButton*>(
             QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    for (long k = 0; k < presses; ++k) {
+        const std::size_t row = static_cast<std::size_t>(k) * 3 % segments::kSegmentCount;
         recorder.clear();
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(buttonOf[row], Qt::LeftButton);
         settle();
 
         // Form1 paints under every control that repaints, the controls
@@ -145,7 +139,7 @@ int main(int argc, char* argv[]) {
     const double whole = static_cast<double>(client.width()) * client.height();
     const double n = presses;
     const QRect anElement = Form1::elementRect(0);
-    std::printf("repaint area per press: %d mouse presses on the offscreen platform; mean "
+    std::printf("repaint area per press: %ld mouse presses on the offscreen platform; mean "
                 "pixels painted per press\n",
                 presses);
     std::printf("  all of it (union)                   %7.0f  = %.1f%% of the client area\n",

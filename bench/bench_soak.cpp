@@ -12,6 +12,7 @@
 // compared. Exits non-zero at the first mismatch.
 #include "form1.h"
 #include "layout.h"
+#include "offscreenbench.h"
 #include "segmenttable.h"
 
 #include <QApplication>
@@ -48,14 +49,6 @@ QString str(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QPoint centreOf(std::size_t element) {
-    if (element == kSegmentCount - 1) {
-        return layout::toPixels(layout::kShape1).center();
-    }
-    const QLine line = layout::toPixels(layout::kLines[element]);
-    return (line.p1() + line.p2()) / 2;
-}
-
 [[noreturn]] void mismatch(long press, const QString& what) {
     std::fprintf(stderr, "bench_soak: after press %ld: %s\n", press, qPrintable(what));
     std::exit(1);
@@ -65,29 +58,18 @@ QPoint centreOf(std::size_t element) {
 
 int main(int argc, char* argv[]) {
     long presses = 100000;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--presses") == 0 && i + 1 < argc) {
-            presses = std::atol(argv[++i]);
-        } else {
-            std::fprintf(stderr, "usage: bench_soak [--presses N]\n");
-            return 2;
-        }
+    if (!offscreenbench::readPresses(argc, argv, "bench_soak", presses)) {
+        return 2;
     }
     if (presses < 1000) {
         std::fprintf(stderr, "bench_soak: needs at least 1000 presses\n");
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    offscreenbench::preferOffscreenPlatform();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     Form1 window;
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::fprintf(stderr, "bench_soak: the window was never exposed\n");
-        return 1;
-    }
+    offscreenbench::showExposed(window, "bench_soak");
 
     std::array<QPushButton*, kSegmentCount> buttons{};
     for (std::size_t row = 0; row < kSegmentCount; ++row) {
@@ -135,7 +117,7 @@ int main(int argc, char* argv[]) {
             for (std::size_t element = 0; element < kSegmentCount; ++element) {
                 const segments::Colour expected =
                     model[element] ? segments::kLit : segments::kUnlit;
-                if (shot.pixel(centreOf(element)) != Form1::toQColor(expected).rgb()) {
+                if (shot.pixel(layout::elementCentre(element)) != Form1::toQColor(expected).rgb()) {
                     mismatch(
                         press,
                         QStringLiteral("element %1 is painted in the wrong colour").arg(element));

@@ -22,7 +22,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -33,19 +32,16 @@
 #include <utility>
 #include <vector>
 
+using x11bench::kElementCentres;
+using x11bench::kUnlitRgb;
 using x11bench::median;
 using x11bench::nowNs;
 using x11bench::toMs;
 
 namespace {
 
-constexpr std::uint32_t kUnlitRgb = 0x00FF00;
 constexpr int kWidth = 304;
 constexpr int kHeight = 297;
-
-// The element centres of the program's window, a … g and the point.
-constexpr std::array<std::array<int, 2>, 8> kCentres{
-    {{124, 56}, {168, 92}, {168, 164}, {124, 200}, {80, 164}, {80, 92}, {124, 128}, {180, 212}}};
 
 // The floor: one X window whose background is the colour, nothing else.
 int runRawXlibWindow() {
@@ -137,11 +133,8 @@ int main(int argc, char* argv[]) {
     }
 
     x11bench::TempDir work;
-    const std::string runtimeDir = work.path() + "/runtime";
+    const std::string runtimeDir = work.makeRuntimeDir();
     const std::string errLog = work.path() + "/children.err";
-    if (mkdir(runtimeDir.c_str(), 0700) != 0) {
-        x11bench::fail("cannot make " + runtimeDir);
-    }
     x11bench::Xvfb server;
     x11bench::Screen screen(server.name());
 
@@ -159,14 +152,14 @@ int main(int argc, char* argv[]) {
                 x11bench::killAndReap(child);
                 x11bench::fail(kind.name + " mapped no window; see its errors in " + errLog);
             }
-            const std::int64_t frame =
-                screen.waitForPixel(window, kCentres[0][0], kCentres[0][1], kUnlitRgb, deadline);
+            const std::int64_t frame = screen.waitForPixel(
+                window, kElementCentres[0][0], kElementCentres[0][1], kUnlitRgb, deadline);
             if (frame < 0) {
                 x11bench::killAndReap(child);
                 x11bench::fail(kind.name + " never showed 00FF00 at 124,56");
             }
             if (kind.checkAllElements) {
-                for (const auto& centre : kCentres) {
+                for (const auto& centre : kElementCentres) {
                     if (screen.pixel(window, centre[0], centre[1]) != kUnlitRgb) {
                         ++kind.wrongFrames;
                         break;

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -113,10 +115,19 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-    const std::string command = "rm -rf '" + path_ + "'";
-    if (std::system(command.c_str()) != 0) {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+    if (error) {
         std::fprintf(stderr, "bench: could not remove %s\n", path_.c_str());
     }
+}
+
+std::string TempDir::makeRuntimeDir() const {
+    const std::string dir = path_ + "/runtime";
+    if (mkdir(dir.c_str(), 0700) != 0) {
+        fail("cannot make " + dir);
+    }
+    return dir;
 }
 
 pid_t spawn(const std::vector<std::string>& argv, const std::string& display,

@@ -7,11 +7,19 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace x11bench {
+
+// The program's window as the benchmarks see it: its two greens as
+// 0xRRGGBB, and each element's centre pixel, a … g and the point.
+inline constexpr std::uint32_t kUnlitRgb = 0x00FF00;
+inline constexpr std::uint32_t kLitRgb = 0x00C000;
+inline constexpr std::array<std::array<int, 2>, 8> kElementCentres{
+    {{124, 56}, {168, 92}, {168, 164}, {124, 200}, {80, 164}, {80, 92}, {124, 128}, {180, 212}}};
 
 // Nanoseconds on the monotonic clock.
 std::int64_t nowNs();
@@ -45,6 +53,9 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::string& path() const { return path_; }
+    // Makes PATH/runtime, private to this user, for the programs started
+    // here; returns its path.
+    std::string makeRuntimeDir() const;
 
 private:
     std::string path_;
