@@ -8,8 +8,8 @@
 // client area, which is what a window that repaints itself on every change
 // would paint.
 #include "form1.h"
-#include "layout.h"
 #include "offscreenbench.h"
+#include "qtlayout.h"
 #include "segmenttable.h"
 
 #include <QApplication>
@@ -135,7 +135,7 @@ int main(int argc, char* argv[]) {
         total += areaOf(recorder.all);
     }
 
-    const QRect client = layout::toPixels(layout::kClient);
+    const QRect client = qtlayout::toQRect(layout::kClient);
     const double whole = static_cast<double>(client.width()) * client.height();
     const double n = presses;
     const QRect anElement = Form1::elementRect(0);

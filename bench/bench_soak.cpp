@@ -11,8 +11,8 @@
 // presses the window is also grabbed and every element's centre pixel
 // compared. Exits non-zero at the first mismatch.
 #include "form1.h"
-#include "layout.h"
 #include "offscreenbench.h"
+#include "qtlayout.h"
 #include "segmenttable.h"
 
 #include <QApplication>
@@ -117,7 +117,8 @@ int main(int argc, char* argv[]) {
             for (std::size_t element = 0; element < kSegmentCount; ++element) {
                 const segments::Colour expected =
                     model[element] ? segments::kLit : segments::kUnlit;
-                if (shot.pixel(layout::elementCentre(element)) != Form1::toQColor(expected).rgb()) {
+                if (shot.pixel(qtlayout::elementCentre(element)) !=
+                    Form1::toQColor(expected).rgb()) {
                     mismatch(
                         press,
                         QStringLiteral("element %1 is painted in the wrong colour").arg(element));

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QLine>
-#include <QRect>
-
 #include <array>
 #include <cstddef>
 
 // Where everything in Form1 stands, in twips (1/1440 inch) from the top-left
 // corner of the client area. Fifteen twips make one pixel; toPixels() is the
-// one place that converts.
+// one place that converts. Plain data, shared by every toolkit's window.
 namespace layout {
 
 inline constexpr int kTwipsPerPixel = 15;
@@ -71,22 +68,30 @@ constexpr int toPixels(int twips) {
     return twips / kTwipsPerPixel;
 }
 
-inline QRect toPixels(const Box& box) {
+// A box or a segment in pixels at 96 dots per inch: the same shape, each
+// number divided by kTwipsPerPixel.
+constexpr Box toPixels(const Box& box) {
     return {toPixels(box.left), toPixels(box.top), toPixels(box.width), toPixels(box.height)};
 }
 
-inline QLine toPixels(const Segment& segment) {
+constexpr Segment toPixels(const Segment& segment) {
     return {toPixels(segment.x1), toPixels(segment.y1), toPixels(segment.x2), toPixels(segment.y2)};
 }
 
+struct Point {
+    int x;
+    int y;
+};
+
 // The pixel in the middle of element `element` (a row of the segment table):
 // on its line, or inside the point's circle.
-inline QPoint elementCentre(std::size_t element) {
+constexpr Point elementCentre(std::size_t element) {
     if (element == kLines.size()) {
-        return toPixels(kShape1).center();
+        const Box box = toPixels(kShape1);
+        return {box.left + (box.width - 1) / 2, box.top + (box.height - 1) / 2};
     }
-    const QLine line = toPixels(kLines.at(element));
-    return (line.p1() + line.p2()) / 2;
+    const Segment line = toPixels(kLines.at(element));
+    return {(line.x1 + line.x2) / 2, (line.y1 + line.y2) / 2};
 }
 
 constexpr bool wholeLayoutOnPixelGrid() {

@@ -1,5 +1,5 @@
 #include "form1.h"
-#include "layout.h"
+#include "qtlayout.h"
 #include "segmenttable.h"
 
 #include <QApplication>
@@ -176,7 +176,7 @@ private Q_SLOTS:
 
     void startState() {
         for (std::size_t element = 0; element < kSegmentCount; ++element) {
-            QCOMPARE(pixelAt(*form, layout::elementCentre(element)), rgbOf(kUnlit));
+            QCOMPARE(pixelAt(*form, qtlayout::elementCentre(element)), rgbOf(kUnlit));
             Colour colour = 0;
             QVERIFY(form->readColour(element, colour));
             QCOMPARE(colour, kUnlit);
@@ -250,17 +250,17 @@ private Q_SLOTS:
 
         QTest::mouseClick(button(*form, element), Qt::LeftButton);
         QCOMPARE(text1->text(), value);
-        QTRY_COMPARE(pixelAt(*form, layout::elementCentre(element)), rgbOf(kLit));
+        QTRY_COMPARE(pixelAt(*form, qtlayout::elementCentre(element)), rgbOf(kLit));
         QCOMPARE(button(*form, element)->accessibleDescription(), QStringLiteral("világít"));
         for (std::size_t other = 0; other < kSegmentCount; ++other) {
             if (other != element) {
-                QCOMPARE(pixelAt(*form, layout::elementCentre(other)), rgbOf(kUnlit));
+                QCOMPARE(pixelAt(*form, qtlayout::elementCentre(other)), rgbOf(kUnlit));
             }
         }
 
         QTest::mouseClick(button(*form, element), Qt::LeftButton);
         QCOMPARE(text1->text(), QStringLiteral("0"));
-        QTRY_COMPARE(pixelAt(*form, layout::elementCentre(element)), rgbOf(kUnlit));
+        QTRY_COMPARE(pixelAt(*form, qtlayout::elementCentre(element)), rgbOf(kUnlit));
         QCOMPARE(button(*form, element)->accessibleDescription(), QStringLiteral("nem világít"));
     }
 

@@ -1,5 +1,5 @@
 #include "form1.h"
-#include "layout.h"
+#include "qtlayout.h"
 
 #include <QApplication>
 #include <QTest>
@@ -21,7 +21,7 @@ private Q_SLOTS:
         const QRgb unlit = Form1::toQColor(segments::kUnlit).rgb();
         const QRgb background = form.palette().color(QPalette::Window).rgb();
         for (const auto& segment : layout::kLines) {
-            const QLine line = layout::toPixels(segment);
+            const QLine line = qtlayout::toQLine(segment);
             const QPoint mid = line.p1() + line.p2(); // twice the midpoint
             const bool horizontal = line.dy() == 0;
             const QPoint across = horizontal ? QPoint(0, 1) : QPoint(1, 0);
@@ -37,7 +37,7 @@ private Q_SLOTS:
             QCOMPARE(shot.pixel(mid - 57 * along), background);
             QCOMPARE(shot.pixel(mid + 56 * along), background);
         }
-        QCOMPARE(shot.pixel(2 * layout::toPixels(layout::kShape1).center()), unlit);
+        QCOMPARE(shot.pixel(2 * qtlayout::toQRect(layout::kShape1).center()), unlit);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "form1.h"
 
 #include "fatalerror.h"
-#include "layout.h"
+#include "qtlayout.h"
 
 #include <algorithm>
 
@@ -42,7 +42,7 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent)
         const segments::SegmentRow& segment = segments::kSegmentTable[row];
         auto* button = new QPushButton(toQString(segment.caption), this);
         button->setObjectName(toQString(segment.button));
-        button->setGeometry(layout::toPixels(layout::kButtons[row]));
+        button->setGeometry(qtlayout::toQRect(layout::kButtons[row]));
         button->setFocusPolicy(Qt::StrongFocus);
         button->setAutoDefault(false);
         const auto handler = segments::SegmentLogic::kClickHandlers[row];
@@ -53,13 +53,13 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent)
 
     text1_ = new QLineEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(layout::toPixels(layout::kText1));
+    text1_->setGeometry(qtlayout::toQRect(layout::kText1));
     text1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     text1_->setAccessibleName(QString::fromUtf8(kLabelText));
 
     label1_ = new QLabel(QString::fromUtf8(kLabelText), this);
     label1_->setObjectName(QStringLiteral("Label1"));
-    label1_->setGeometry(layout::toPixels(layout::kLabel1));
+    label1_->setGeometry(qtlayout::toQRect(layout::kLabel1));
     label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label1_->setBuddy(text1_);
 
@@ -71,8 +71,8 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent)
     buttons_.front()->setFocus();
 
     // Fixed client area at its stored place; nothing in it ever moves.
-    setGeometry(layout::toPixels(layout::kClient));
-    setFixedSize(layout::toPixels(layout::kClient).size());
+    setGeometry(qtlayout::toQRect(layout::kClient));
+    setFixedSize(qtlayout::toQRect(layout::kClient).size());
 }
 
 QFont Form1::dialogFont() {
@@ -81,7 +81,7 @@ QFont Form1::dialogFont() {
     // size down until the widest text, the label, fits its box.
     QFont font = QApplication::font();
     const QString widest = QString::fromUtf8(kLabelText);
-    const int room = layout::toPixels(layout::kLabel1).width();
+    const int room = qtlayout::toQRect(layout::kLabel1).width();
     for (qreal size = kDialogPointSize; size >= kSmallestPointSize; size -= 0.25) {
         font.setPointSizeF(size);
         if (QFontMetrics(font).horizontalAdvance(widest) <= room) {
@@ -99,12 +99,12 @@ QColor Form1::toQColor(segments::Colour colour) {
 QRect Form1::elementRect(std::size_t element) {
     constexpr int kSmoothing = 1;
     if (element == kPoint) {
-        return layout::toPixels(layout::kShape1)
+        return qtlayout::toQRect(layout::kShape1)
             .adjusted(-kSmoothing, -kSmoothing, kSmoothing, kSmoothing);
     }
     // Flat ends: the pen reaches half its width across the line and nothing
     // past its ends.
-    const QLine line = layout::toPixels(layout::kLines.at(element));
+    const QLine line = qtlayout::toQLine(layout::kLines.at(element));
     const int across = layout::kLinePenWidth / 2 + kSmoothing;
     const QRect span(QPoint(std::min(line.x1(), line.x2()), std::min(line.y1(), line.y2())),
                      QPoint(std::max(line.x1(), line.x2()), std::max(line.y1(), line.y2())));
@@ -161,7 +161,7 @@ void Form1::drawSegment(QPainter& painter, std::size_t line) const {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(
         QPen(toQColor(colours_[line]), layout::kLinePenWidth, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(layout::toPixels(layout::kLines[line]));
+    painter.drawLine(qtlayout::toQLine(layout::kLines[line]));
 }
 
 void Form1::drawPoint(QPainter& painter) const {
@@ -170,6 +170,6 @@ void Form1::drawPoint(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
     painter.setBrush(toQColor(colours_[kPoint]));
-    const QRectF box = layout::toPixels(layout::kShape1);
+    const QRectF box = qtlayout::toQRect(layout::kShape1);
     painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
 }
