@@ -173,6 +173,49 @@ INSTANTIATE_TEST_SUITE_P(NotExactlyUnlit, OddColour,
                          ::testing::Values(kLit, 0x01FF00U, 0xFF00FF00U, 0x000000U, 0xFFFFFFFFU,
                                            0x00FF01U));
 
+// Colour and weight field out of step: the press goes by the colour it
+// reads, and sets the field from that, never from the field's own value.
+struct DisagreeCase {
+    const char* name;
+    Colour colour;          // what the element shows
+    bool fieldSet;          // whether its field holds its weight before the press
+    Colour written;         // what the press writes
+    bool fieldSetAfterward; // whether its field holds its weight after the press
+};
+
+void PrintTo(const DisagreeCase& dc, std::ostream* out) {
+    *out << dc.name;
+}
+
+class FieldOutOfStep : public ::testing::TestWithParam<DisagreeCase> {};
+
+TEST_P(FieldOutOfStep, PressGoesByTheColourItReads) {
+    const DisagreeCase& dc = GetParam();
+    for (std::size_t row = 0; row < kSegmentCount; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        const auto weight = segments::kSegmentTable[row].weight;
+        Rig rig;
+        rig.load(0x5A); // b, d, e, g lit, so every row has lit and unlit neighbours
+        rig.window.colours[row] = dc.colour;
+        rig.logic.weightField(row) = dc.fieldSet ? weight : 0;
+        const unsigned others = 0x5AU & ~(1U << row);
+
+        rig.logic.press(row);
+
+        EXPECT_EQ(rig.window.colours[row], dc.written);
+        EXPECT_EQ(rig.logic.weightField(row), dc.fieldSetAfterward ? weight : 0);
+        const unsigned shown = others | (dc.fieldSetAfterward ? 1U << row : 0U);
+        EXPECT_EQ(rig.window.text, std::to_string(shown));
+        EXPECT_EQ(rig.logic.ertek, static_cast<std::int16_t>(shown));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ColourAgainstField, FieldOutOfStep,
+    ::testing::Values(DisagreeCase{"lit_but_field_zero", kLit, false, kUnlit, false},
+                      DisagreeCase{"unlit_but_field_set", kUnlit, true, kLit, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SegmentLogic, KonvertSumsEveryFieldAfresh) {
     Rig rig;
     rig.logic.c = 4;      // set behind the logic's back, element still unlit
