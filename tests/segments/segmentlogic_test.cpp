@@ -216,6 +216,27 @@ INSTANTIATE_TEST_SUITE_P(
                       DisagreeCase{"unlit_but_field_set", kUnlit, true, kLit, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The window binds each button through the logic's own table of handlers:
+// row i of it must toggle row i of the segment table and nothing else.
+TEST(SegmentLogic, EachClickHandlerInTheTableTogglesItsOwnRow) {
+    for (std::size_t row = 0; row < kSegmentCount; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        Rig rig;
+        rig.load(0x5A);
+        const unsigned after = 0x5AU ^ (1U << row);
+
+        (rig.logic.*SegmentLogic::kClickHandlers[row])();
+
+        const std::vector<Call> expectedCalls{
+            {Kind::ReadColour, row, ((0x5AU >> row) & 1U) ? kLit : kUnlit, {}},
+            {Kind::WriteColour, row, ((after >> row) & 1U) ? kLit : kUnlit, {}},
+            {Kind::WriteText, 0, 0, std::to_string(after)},
+        };
+        EXPECT_EQ(rig.window.calls, expectedCalls);
+        EXPECT_EQ(rig.fields(), expectedFields(after));
+    }
+}
+
 TEST(SegmentLogic, KonvertSumsEveryFieldAfresh) {
     Rig rig;
     rig.logic.c = 4;      // set behind the logic's back, element still unlit
