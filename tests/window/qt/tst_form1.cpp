@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "pointoutline.h"
 #include "qtlayout.h"
 #include "segmenttable.h"
 
@@ -227,11 +228,11 @@ private Q_SLOTS:
             QCOMPARE(shot.pixel(box.left() - 1, i - box.left() + box.top()), background);
             QCOMPARE(shot.pixel(box.right() + 1, i - box.left() + box.top()), background);
         }
-        // The outline touches every side of the box.
-        QVERIFY(shot.pixel(box.center().x(), box.top()) != background);
-        QVERIFY(shot.pixel(box.center().x(), box.bottom()) != background);
-        QVERIFY(shot.pixel(box.left(), box.center().y()) != background);
-        QVERIFY(shot.pixel(box.right(), box.center().y()) != background);
+        // The outline runs along every side of the box, in the window-text
+        // colour.
+        const QString fault =
+            pointOutlineFault(shot, 1, form->palette().color(QPalette::WindowText));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void clickTogglesItsElement_data() {

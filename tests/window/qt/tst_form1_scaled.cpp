@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "pointoutline.h"
 #include "qtlayout.h"
 
 #include <QApplication>
@@ -38,6 +39,9 @@ private Q_SLOTS:
             QCOMPARE(shot.pixel(mid + 56 * along), background);
         }
         QCOMPARE(shot.pixel(2 * qtlayout::toQRect(layout::kShape1).center()), unlit);
+        const QString fault =
+            pointOutlineFault(shot, 2, form.palette().color(QPalette::WindowText));
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 };
 
