@@ -15,6 +15,7 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -233,6 +234,46 @@ private Q_SLOTS:
         const QString fault =
             pointOutlineFault(shot, 1, form->palette().color(QPalette::WindowText));
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The value box is left-aligned: its text starts at the left of the
+    // box's contents, only the line edit's margin and the first digit's side
+    // bearing away, however wide the text.
+    void valueBoxTextStartsAtTheLeft_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("narrowest") << QStringLiteral("1");
+        QTest::newRow("widest") << QStringLiteral("255");
+    }
+    void valueBoxTextStartsAtTheLeft() {
+        QFETCH(QString, text);
+        auto* text1 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QVERIFY(form->writeText(text.toStdString()));
+        QVERIFY(!text1->hasFocus()); // no cursor in the grab
+
+        QStyleOptionFrame option;
+        option.initFrom(text1);
+        option.lineWidth =
+            text1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, text1);
+        const QRect room =
+            text1->style()->subElementRect(QStyle::SE_LineEditContents, &option, text1);
+        const QImage shot = text1->grab().toImage();
+        const int base = qGray(text1->palette().color(QPalette::Base).rgb());
+        const int ink = qGray(text1->palette().color(QPalette::Text).rgb());
+        int firstInk = -1;
+        for (int x = room.left(); x <= room.right() && firstInk < 0; ++x) {
+            for (int y = room.top(); y <= room.bottom(); ++y) {
+                if (std::abs(qGray(shot.pixel(x, y)) - base) > std::abs(ink - base) / 2) {
+                    firstInk = x;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(firstInk >= 0, "no text in the value box");
+        constexpr int kMarginAndBearing = 4;
+        QVERIFY2(firstInk - room.left() <= kMarginAndBearing,
+                 qPrintable(QStringLiteral("text starts %1 px into a %2 px box")
+                                .arg(firstInk - room.left())
+                                .arg(room.width())));
     }
 
     void clickTogglesItsElement_data() {
