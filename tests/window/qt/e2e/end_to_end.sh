@@ -2,55 +2,28 @@
 # Starts the real program on a private Xvfb, drives it with xdotool as a
 # user would, reads its pixels and value off the screen, and closes it the
 # way a window manager does.
-#   end_to_end.sh PROGRAM X11PROBE
+#   end_to_end.sh PROGRAM X11PROBE DESKTOP_ENTRY
 set -euo pipefail
 
 program=$1
 probe=$2
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
+desktop_entry=$3
+# shellcheck source=xsession.sh
+. "$(dirname "$0")/xsession.sh"
 
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "end_to_end: $*" >&2
-    [ -s "$work/app.err" ] && sed 's/^/  program: /' "$work/app.err" >&2
-    exit 1
-}
-
-# Polls COMMAND until it succeeds, for up to 20 seconds.
-wait_for() {
-    local deadline=$((SECONDS + 20))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-
-# Xvfb picks a free display and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-# A runtime folder of its own, as a desktop session would give it.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_xserver 640x480
 
 env -u QT_QPA_PLATFORM -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$program" 2>"$work/app.err" &
 app_pid=$!
 
-find_window() {
-    window=$(xdotool search --onlyvisible --name '^7 Szegmenses konverzió$' 2>/dev/null | head -n1)
-    [ -n "$window" ]
-}
 wait_for find_window || fail "the window did not appear"
+
+# Docks and task bars tie the window to its menu entry by the class part of
+# its WM_CLASS: the desktop entry's StartupWMClass must name it.
+wm_class=$(xprop -id "$window" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop_entry")
+[ -n "$wm_class" ] && [ "$wm_class" = "$startup_wm_class" ] ||
+    fail "the window's class is \"$wm_class\", the desktop entry's StartupWMClass \"$startup_wm_class\""
 
 # The window carries the program's icon, in every size it comes in.
 icon_sizes() {

@@ -1,0 +1,50 @@
+# Sourced by the end-to-end tests: a private Xvfb and runtime folder, the
+# helpers to wait and to fail, and the clean-up of everything started here.
+#   start_xserver WIDTHxHEIGHT   starts Xvfb and exports DISPLAY
+#   wait_for COMMAND...          polls COMMAND until it succeeds, for 20 s
+#   fail MESSAGE                 says what failed, with the program's stderr
+# The caller puts the program's pid in app_pid and its stderr in
+# "$work/app.err".
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "$(basename "$0" .sh): $*" >&2
+    [ -s "$work/app.err" ] && sed 's/^/  program: /' "$work/app.err" >&2
+    exit 1
+}
+
+wait_for() {
+    local deadline=$((SECONDS + 20))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+start_xserver() {
+    # Xvfb picks a free display and writes its number to fd 3.
+    Xvfb -displayfd 3 -screen 0 "$1"x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+    xvfb_pid=$!
+    wait_for test -s "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+
+    # A runtime folder of its own, as a desktop session would give it.
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# Sets `window` to the program's visible window titled as the program's.
+find_window() {
+    window=$(xdotool search --onlyvisible --name '^7 Szegmenses konverzió$' 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
