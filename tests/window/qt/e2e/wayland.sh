@@ -69,7 +69,7 @@ app_pid=$!
 title='7 Szegmenses konverzió'
 id=example.szegmens.szegmens
 client_area() {
-    area=$(weston-debug scene-graph 2>/dev/null |
+    area=$(timeout 5 weston-debug scene-graph 2>/dev/null |
         awk -v view="top-level window '$title' of $id," '
             index($0, view) { found = 1; next }
             found && /\[opaque: / { gsub(/[^0-9]+/, " "); print; exit }
@@ -101,7 +101,7 @@ expect_request wl_surface set_buffer_scale "$scale"
 centres=("124 56" "168 92" "168 164" "124 200" "80 164" "80 92" "124 128" "180 212")
 screen_colours() {
     rm -rf "$work/shot" && mkdir "$work/shot"
-    (cd "$work/shot" && weston-screenshooter >/dev/null 2>&1) || return 1
+    (cd "$work/shot" && timeout 5 weston-screenshooter >/dev/null 2>&1) || return 1
     local shot format="" centre x y
     shot=$(find "$work/shot" -name '*.png' | head -n1)
     [ -n "$shot" ] || return 1
@@ -122,7 +122,7 @@ check_colours() { # WHAT COLOURS...
 check_value() { # WHAT EXPECTED CAPTIONS...
     local what=$1 expected=$2 value
     shift 2
-    value=$("$press" "$@") || fail "$what: pressing through AT-SPI failed"
+    value=$(timeout 60 "$press" "$@") || fail "$what: pressing through AT-SPI failed"
     [ "$value" = "$expected" ] || fail "$what: the value box shows \"$value\", not $expected"
 }
 
