@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "platformstart.h"
 #include "programresources.h"
 
 #include <QApplication>
@@ -13,7 +14,10 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     int qtArgc = 1;
+    // Without a display the program says so and ends with status 1.
+    PlatformStart start;
     QApplication app(qtArgc, argv);
+    start.succeeded();
     setUpApplication();
 
     Form1 window;

@@ -1,11 +1,13 @@
 # The program's resources, included by window/CMakeLists.txt after the
 # program's target: its icon, made at build time from szegmens.svg, its
-# version as shown, the Windows resource script, the desktop entry and the
-# AppStream metainfo, and their install rules.
+# version as shown, the Windows resource script, the desktop entry, the
+# AppStream metainfo, the manual page, the licence and changelog as Debian
+# reads them, and their install rules.
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(IMAGEMAGICK_CONVERT convert REQUIRED) # used by make-ico
 find_program(ICOTOOL icotool REQUIRED) # used by make-ico
+find_program(GZIP gzip REQUIRED)
 
 set(icon_svg ${CMAKE_CURRENT_LIST_DIR}/szegmens.svg)
 set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons)
@@ -60,16 +62,60 @@ if(WIN32)
         PROPERTIES OBJECT_DEPENDS ${icon_ico})
 endif()
 
+# The manual page and the changelog, compressed as Debian ships them: at
+# the highest level, without the time of compression in the header.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/szegmens.1.in ${CMAKE_CURRENT_BINARY_DIR}/szegmens.1 @ONLY)
+set(doc_gz "")
+foreach(doc szegmens.1 changelog)
+    if(doc STREQUAL changelog)
+        set(doc_source ${CMAKE_CURRENT_LIST_DIR}/${doc})
+    else()
+        set(doc_source ${CMAKE_CURRENT_BINARY_DIR}/${doc})
+    endif()
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
+        COMMAND ${GZIP} -9nc ${doc_source} > ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz
+        DEPENDS ${doc_source}
+        COMMENT "Compressing ${doc}"
+        VERBATIM)
+    list(APPEND doc_gz ${CMAKE_CURRENT_BINARY_DIR}/${doc}.gz)
+endforeach()
+add_custom_target(szegmens_docs ALL DEPENDS ${doc_gz})
+
+# The copyright file in Debian's machine-readable format, with the terms of
+# the licence in LICENSE: what follows its copyright line, each line
+# indented, each blank line a lone point.
+set(license_file ${PROJECT_SOURCE_DIR}/LICENSE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${license_file})
+file(READ ${license_file} license_text)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" license_copyright "${license_text}")
+set(SZEGMENS_COPYRIGHT "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" license_terms "${license_text}")
+string(STRIP "${license_terms}" license_terms)
+string(REPLACE "\n\n" "\n.\n" license_terms "${license_terms}")
+string(REPLACE "\n" "\n " SZEGMENS_LICENSE_TERMS " ${license_terms}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
+
 # What the tests read, in the scope of the top-level CMakeLists.txt.
 set(SZEGMENS_ICO ${icon_ico} PARENT_SCOPE)
 set(SZEGMENS_RC ${CMAKE_CURRENT_BINARY_DIR}/szegmens.rc PARENT_SCOPE)
 set(SZEGMENS_DESKTOP_FILE ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.desktop PARENT_SCOPE)
 set(SZEGMENS_METAINFO_FILE ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.metainfo.xml PARENT_SCOPE)
 
-# The program, its menu entry, its icons in the hicolor theme and its
-# AppStream metainfo.
+# The program, its menu entry, its icons in the hicolor theme, its
+# AppStream metainfo, its manual page, copyright file and changelog.
 include(GNUInstallDirs)
 install(TARGETS szegmens RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# An install with --strip, as the package's is, also drops what Debian's
+# own stripping drops: the compilers' notes in .comment and .note.
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/szegmens\"
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/szegmens.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.metainfo.xml

@@ -3,12 +3,16 @@
 #   check_install.sh install BUILD_DIR APP_ID VERSION SHOWN_VERSION
 #       `cmake --install` into a temporary DESTDIR
 #   check_install.sh deb BUILD_DIR APP_ID VERSION SHOWN_VERSION
-#       `cpack -G DEB`, then the package's fields and its files, unpacked
+#       `cpack -G DEB`, then the package's fields, lintian's verdict on it,
+#       and its files, unpacked
 # VERSION is the four-part version (1.0.0.0), SHOWN_VERSION the text the
-# program shows (1.00).
+# program shows (1.00), which is also the package's version.
 # Either way the tree must hold exactly the program, its desktop entry, its
-# hicolor icons and its AppStream metainfo, and these must name each other.
-# CMAKE and CPACK, if set, are the cmake and cpack to run.
+# hicolor icons, its AppStream metainfo, its manual page, its copyright file
+# with the terms of LICENSE, and its changelog, and these must name each
+# other.
+# CMAKE and CPACK, if set, are the cmake and cpack to run; LICENSE is the
+# licence file; LINTIAN_SUPPRESS, if set, the lintian tags let through.
 set -eu
 mode=$1
 build=$2
@@ -43,7 +47,8 @@ deb)
         fail "Architecture is $(field Architecture)"
     [ "$(field Section)" = electronics ] || fail "Section is $(field Section)"
     [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-    [ "$(field Version)" = "$version" ] || fail "Version is $(field Version)"
+    [ "$(field Version)" = "$shown" ] || fail "Version is $(field Version)"
+    [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is $(field Recommends)"
     # What dpkg-shlibdeps found, with versions, and the platform plugin.
     depends=$(field Depends)
     depends_on() { # PACKAGE [VERSIONED]: one of the comma-separated entries
@@ -56,6 +61,23 @@ deb)
     done
     depends_on qt6-qpa-plugins || fail "Depends lacks qt6-qpa-plugins: $depends"
     dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
+    # Debian's own judgement, its pedantic tags shown too: any error, warning
+    # or info tag fails.
+    lintian_status=0
+    lintian --pedantic --display-info --fail-on error,warning,info \
+        ${LINTIAN_SUPPRESS:+--suppress-tags "$LINTIAN_SUPPRESS"} "$deb" >"$work/lintian" 2>&1 ||
+        lintian_status=$?
+    grep -v '^running with root privileges' "$work/lintian" >"$work/log" || true
+    case $lintian_status in
+    0) [ -s "$work/log" ] && sed 's/^/  lintian: /' "$work/log" >&2 ;;
+    2) fail "lintian finds fault with the package" ;;
+    *) fail "lintian did not run (status $lintian_status)" ;;
+    esac
+    : >"$work/log"
+    # The changelog's latest entry is this version.
+    changelog=$(zcat "$root/usr/share/doc/szegmens/changelog.gz" |
+        dpkg-parsechangelog -l - -S Version) || fail "the changelog does not parse"
+    [ "$changelog" = "$shown" ] || fail "the changelog's latest version is $changelog"
     ;;
 *)
     echo "usage: check_install.sh install|deb BUILD_DIR APP_ID VERSION SHOWN_VERSION" >&2
@@ -66,10 +88,13 @@ esac
 # Exactly these files, nothing else: no static library, header or test.
 expected="usr/bin/szegmens
 usr/share/applications/$id.desktop
+usr/share/doc/szegmens/changelog.gz
+usr/share/doc/szegmens/copyright
 usr/share/icons/hicolor/16x16/apps/$id.png
 usr/share/icons/hicolor/32x32/apps/$id.png
 usr/share/icons/hicolor/48x48/apps/$id.png
 usr/share/icons/hicolor/scalable/apps/$id.svg
+usr/share/man/man1/szegmens.1.gz
 usr/share/metainfo/$id.metainfo.xml"
 found=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
 [ "$found" = "$expected" ] || fail "installed
@@ -107,5 +132,20 @@ has "<launchable type=\"desktop-id\">$id.desktop</launchable>"
 has "<name>$title</name>"
 has "<binary>$(key Exec)</binary>"
 has "<release version=\"$shown\""
+has "<project_license>MIT</project_license>"
+
+# The copyright file carries LICENSE's holder and terms: the terms are the
+# lines of its stand-alone License paragraph, unindented, a lone point
+# standing for a blank line; in LICENSE, what follows the copyright line.
+copyright=$root/usr/share/doc/szegmens/copyright
+holder=$(sed -n 's/^Copyright (c) //p' "${LICENSE:?}")
+[ -n "$holder" ] && grep -qxF "Copyright: $holder" "$copyright" ||
+    fail "the copyright file does not name the holder in LICENSE, $holder"
+awk 'paragraph && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }
+     /^License: MIT$/ && previous == "" { paragraph = 1 } { previous = $0 }' \
+    "$copyright" >"$work/terms"
+sed '1,/^Copyright (c) /d' "$LICENSE" | sed '1{/^$/d;}' >"$work/license-terms"
+cmp -s "$work/license-terms" "$work/terms" ||
+    fail "the copyright file's terms are not those of LICENSE"
 
 echo "check_install ($mode): passed"

@@ -1,0 +1,137 @@
+#!/bin/bash
+# Starts the real program natively on Wayland: on a weston of its own
+# (headless, pixman renderer, its own socket and runtime folder, its output
+# at SCALE), with a D-Bus session of its own for the accessibility bus.
+# Reads what the program asked of the compositor from its protocol log,
+# where the compositor placed it from weston's scene graph, presses buttons
+# through AT-SPI and reads the screen with weston's screenshooter.
+#   wayland.sh PROGRAM ATSPI_PRESS SCALE
+set -euo pipefail
+
+# First the folders and the session bus: the bus starts the accessibility
+# bus, which puts its socket in the runtime folder the bus was given.
+if [ -z "${SZEGMENS_TEST_WORK:-}" ]; then
+    SZEGMENS_TEST_WORK=$(mktemp -d)
+    trap 'rm -rf "$SZEGMENS_TEST_WORK"' EXIT
+    export SZEGMENS_TEST_WORK XDG_RUNTIME_DIR="$SZEGMENS_TEST_WORK/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    dbus-run-session -- "$0" "$@" 2>"$SZEGMENS_TEST_WORK/session.err" && exit 0
+    status=$?
+    grep -v '^dbus-daemon\|^SpiRegistry' "$SZEGMENS_TEST_WORK/session.err" >&2 || true
+    exit $status
+fi
+
+program=$1
+press=$2
+scale=$3
+work=$SZEGMENS_TEST_WORK
+weston_pid=""
+app_pid=""
+
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+    echo "wayland (scale $scale): $*" >&2
+    [ -s "$work/weston.log" ] && tail -n 20 "$work/weston.log" | sed 's/^/  weston: /' >&2
+    [ -s "$work/app.err" ] && grep -v '^\[' "$work/app.err" | sed 's/^/  program: /' >&2
+    exit 1
+}
+
+wait_for() {
+    local deadline=$((SECONDS + 20))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+unset DISPLAY
+export WAYLAND_DISPLAY=szegmens-test
+
+# A 640 x 480 desktop; at scale 2 its output has twice the pixels each way.
+weston --backend=headless-backend.so --use-pixman --width=640 --height=480 --scale="$scale" \
+    --socket="$WAYLAND_DISPLAY" --debug --idle-time=0 --no-config \
+    --log="$work/weston.log" >/dev/null 2>&1 &
+weston_pid=$!
+wait_for test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "weston did not start"
+
+env -u QT_SCALE_FACTOR -u XDG_SESSION_TYPE QT_QPA_PLATFORM=wayland \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=1 "$program" 2>"$work/app.err" &
+app_pid=$!
+
+# The compositor's record of the window: its title and app id, and the
+# part of it the program marked opaque, its client area, in desktop units.
+title='7 Szegmenses konverzió'
+id=example.szegmens.szegmens
+client_area() {
+    area=$(timeout 5 weston-debug scene-graph 2>/dev/null |
+        awk -v view="top-level window '$title' of $id," '
+            index($0, view) { found = 1; next }
+            found && /\[opaque: / { gsub(/[^0-9]+/, " "); print; exit }
+            found && /View [0-9]+ / { exit }')
+    [ -n "$area" ]
+}
+wait_for client_area || fail "weston shows no window '$title' of $id with an opaque client area"
+read -r left top right bottom <<<"$area"
+[ "$((right - left)) x $((bottom - top))" = "304 x 297" ] ||
+    fail "the client area is $((right - left)) x $((bottom - top)), not 304 x 297"
+
+# What the program asked for, as its own protocol log has it: the last
+# value of each request.
+last_request() { # INTERFACE REQUEST
+    grep -E " -> $1@[0-9]+\.$2\(" "$work/app.err" | tail -n1 | sed 's/.*\.[a-z_]*(\(.*\))$/\1/'
+}
+expect_request() { # INTERFACE REQUEST ARGUMENTS
+    [ "$(last_request "$1" "$2")" = "$3" ] ||
+        fail "the last $1.$2 is ($(last_request "$1" "$2")), not ($3)"
+}
+expect_request xdg_toplevel set_app_id "\"$id\""
+expect_request xdg_toplevel set_title "\"$title\""
+expect_request xdg_toplevel set_min_size "304, 297"
+expect_request xdg_toplevel set_max_size "304, 297"
+expect_request wl_surface set_buffer_scale "$scale"
+
+# The screen, read at the centre of each element, a ... g, then the point,
+# in the client area's pixels.
+centres=("124 56" "168 92" "168 164" "124 200" "80 164" "80 92" "124 128" "180 212")
+screen_colours() {
+    rm -rf "$work/shot" && mkdir "$work/shot"
+    (cd "$work/shot" && timeout 5 weston-screenshooter >/dev/null 2>&1) || return 1
+    local shot format="" centre x y
+    shot=$(find "$work/shot" -name '*.png' | head -n1)
+    [ -n "$shot" ] || return 1
+    for centre in "${centres[@]}"; do
+        read -r x y <<<"$centre"
+        format+="%[hex:p{$(((left + x) * scale)),$(((top + y) * scale))}] "
+    done
+    colours=$(convert "$shot" -format "$format" info:)
+}
+expect_colours() {
+    screen_colours && [ "$colours" = "$* " ]
+}
+check_colours() { # WHAT COLOURS...
+    local what=$1
+    shift
+    wait_for expect_colours "$@" || fail "$what: the screen shows ${colours:-nothing}, not $*"
+}
+check_value() { # WHAT EXPECTED CAPTIONS...
+    local what=$1 expected=$2 value
+    shift 2
+    value=$(timeout 60 "$press" "$@") || fail "$what: pressing through AT-SPI failed"
+    [ "$value" = "$expected" ] || fail "$what: the value box shows \"$value\", not $expected"
+}
+
+U=00FF00 L=00C000
+check_colours "at start" $U $U $U $U $U $U $U $U
+check_value "a, c, tp." 133 a c tp.
+check_colours "after a, c, tp." $L $U $L $U $U $U $U $L
+check_value "c again" 129 c
+check_colours "after c again" $L $U $U $U $U $U $U $L
+
+kill -0 "$app_pid" 2>/dev/null || fail "the program has ended"
+echo "wayland (scale $scale): passed"
