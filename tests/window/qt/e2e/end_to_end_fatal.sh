@@ -9,8 +9,16 @@
 #   end_to_end_fatal.sh PROGRAM X11PROBE
 set -euo pipefail
 
+# A runtime folder first, then the session bus in it: the bus starts the
+# accessibility bus, which puts its socket in the bus's runtime folder, so
+# runs side by side never share one.
 if [ -z "${SZEGMENS_E2E_SESSION_BUS:-}" ]; then
-    SZEGMENS_E2E_SESSION_BUS=1 exec dbus-run-session -- "$0" "$@"
+    runtime=$(mktemp -d)
+    trap 'rm -rf "$runtime"' EXIT
+    chmod 700 "$runtime"
+    export SZEGMENS_E2E_SESSION_BUS=$runtime XDG_RUNTIME_DIR=$runtime
+    dbus-run-session -- "$0" "$@" && exit 0
+    exit $?
 fi
 
 program=$1

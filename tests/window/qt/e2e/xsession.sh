@@ -38,9 +38,12 @@ start_xserver() {
     wait_for test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"
 
-    # A runtime folder of its own, as a desktop session would give it.
-    export XDG_RUNTIME_DIR="$work/runtime"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # A runtime folder of its own, as a desktop session would give it,
+    # unless the test made one already for its session bus.
+    if [ -z "${SZEGMENS_E2E_SESSION_BUS:-}" ]; then
+        export XDG_RUNTIME_DIR="$work/runtime"
+        mkdir -m 700 "$XDG_RUNTIME_DIR"
+    fi
 }
 
 # Sets `window` to the program's visible window titled as the program's.
