@@ -121,6 +121,10 @@ class Session:
         os.mkdir(os.environ["XDG_RUNTIME_DIR"], 0o700)
         for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
             os.environ.pop(name, None)
+        # One locale whatever the machine's: UTF-8 for the window's title,
+        # and the screen reader's own words in English.
+        os.environ["LC_ALL"] = "C.UTF-8"
+        os.environ["LANGUAGE"] = ""
 
         # Xvfb picks a free display and writes its number to the pipe.
         read_end, write_end = os.pipe()

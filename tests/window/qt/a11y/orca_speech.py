@@ -92,6 +92,7 @@ def test(session):
         # Started, Orca presents the window and its focused first button.
         orca_said(["a check box not checked.", "nem világít."], 0,
                   "Orca to present the first button")
+        print("start: %r" % log.utterances())
         for key, expected, wrong in STEPS:
             mark = len(log.utterances())
             session.key(key)
