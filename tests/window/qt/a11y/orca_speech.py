@@ -5,6 +5,8 @@ Orca runs as a user starts it, with speech and braille off and its debug
 log on; the log's SPEECH OUTPUT lines are what it would have spoken. The
 log goes to a pseudo-terminal, which Orca then writes line by line (to a
 file it buffers), so that each utterance can be waited for as it is made.
+Orca will not start while another Orca of the same user runs; the test
+then fails with Orca's own message.
 
     dbus-run-session -- python3 orca_speech.py PROGRAM X11PROBE
 """
