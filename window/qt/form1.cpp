@@ -2,9 +2,12 @@
 
 #include "fatalerror.h"
 #include "qtlayout.h"
+#include "segmentbuttonaccessible.h"
 
 #include <algorithm>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +35,7 @@ Form1::Form1(QWidget* parent)
 Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent)
     : QWidget(parent)
     , logic_(*this, std::move(onFatal)) {
+    QAccessible::installFactory(accessibleInterface);
     colours_.fill(segments::kUnlit);
 
     setObjectName(QStringLiteral("Form1"));
@@ -114,6 +118,24 @@ QRect Form1::elementRect(std::size_t element) {
     return span.adjusted(-across, -kSmoothing, across, kSmoothing);
 }
 
+QAccessibleInterface* Form1::accessibleInterface(const QString& className, QObject* object) {
+    Q_UNUSED(className);
+    if (auto* form = qobject_cast<Form1*>(object)) {
+        return new QAccessibleWidget(form, QAccessible::Window);
+    }
+    auto* button = qobject_cast<QPushButton*>(object);
+    if (button != nullptr && qobject_cast<Form1*>(button->parentWidget()) != nullptr) {
+        return new SegmentButtonAccessible(button);
+    }
+    return nullptr;
+}
+
+bool Form1::isLit(const QWidget* button) const {
+    const auto found = std::find(buttons_.begin(), buttons_.end(), button);
+    return found != buttons_.end() &&
+           colours_[static_cast<std::size_t>(found - buttons_.begin())] != segments::kUnlit;
+}
+
 bool Form1::readColour(std::size_t element, segments::Colour& colour) {
     if (element >= colours_.size()) {
         return false;
@@ -128,6 +150,12 @@ bool Form1::writeColour(std::size_t element, segments::Colour colour) {
     }
     colours_[element] = colour;
     describeElement(element);
+    // Screen readers speak a change of the checked state at once, where a
+    // changed description goes unheard until the focus comes back.
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(buttons_[element], changed);
+    QAccessible::updateAccessibility(&event);
     update(elementRect(element));
     return true;
 }
@@ -138,9 +166,9 @@ bool Form1::writeText(std::string_view text) {
 }
 
 void Form1::describeElement(std::size_t element) {
-    const bool lit = colours_[element] != segments::kUnlit;
-    buttons_[element]->setAccessibleDescription(
-        QString::fromUtf8(lit ? kLitDescription : kUnlitDescription));
+    QPushButton* button = buttons_[element];
+    button->setAccessibleDescription(
+        QString::fromUtf8(isLit(button) ? kLitDescription : kUnlitDescription));
 }
 
 void Form1::paintEvent(QPaintEvent* event) {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <string_view>
 
+class QAccessibleInterface;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -45,6 +46,15 @@ public:
 
     // The area that painting an element can touch, pen and smoothing included.
     static QRect elementRect(std::size_t element);
+
+    // Whether the element beside `button` is lit; false for any other widget.
+    bool isLit(const QWidget* button) const;
+
+    // What assistive technology sees of the window and its buttons: the
+    // window as a top-level window, each segment button as a toggle that is
+    // checked while its element is lit. Every Form1 installs it before it
+    // makes its first control.
+    static QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
 
     bool readColour(std::size_t element, segments::Colour& colour) override;
     bool writeColour(std::size_t element, segments::Colour colour) override;

@@ -3,6 +3,7 @@
 #include "qtlayout.h"
 #include "segmenttable.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,14 @@ QRgb pixelAt(QWidget& widget, QPoint point) {
 
 QPushButton* button(Form1& form, std::size_t row) {
     return form.findChild<QPushButton*>(str(segments::kSegmentTable[row].button));
+}
+
+QAccessibleInterface* accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+bool checked(QObject* object) {
+    return accessible(object)->state().checked;
 }
 
 // Form1 that keeps what each paint event was asked to repaint.
@@ -184,6 +193,7 @@ private Q_SLOTS:
             QCOMPARE(colour, kUnlit);
             QCOMPARE(button(*form, element)->accessibleDescription(),
                      QStringLiteral("nem világít"));
+            QVERIFY(!checked(button(*form, element)));
         }
         auto* text1 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
         QCOMPARE(text1->text(), QString());
@@ -294,9 +304,11 @@ private Q_SLOTS:
         QCOMPARE(text1->text(), value);
         QTRY_COMPARE(pixelAt(*form, qtlayout::elementCentre(element)), rgbOf(kLit));
         QCOMPARE(button(*form, element)->accessibleDescription(), QStringLiteral("világít"));
+        QVERIFY(checked(button(*form, element)));
         for (std::size_t other = 0; other < kSegmentCount; ++other) {
             if (other != element) {
                 QCOMPARE(pixelAt(*form, qtlayout::elementCentre(other)), rgbOf(kUnlit));
+                QVERIFY(!checked(button(*form, other)));
             }
         }
 
@@ -304,6 +316,7 @@ private Q_SLOTS:
         QCOMPARE(text1->text(), QStringLiteral("0"));
         QTRY_COMPARE(pixelAt(*form, qtlayout::elementCentre(element)), rgbOf(kUnlit));
         QCOMPARE(button(*form, element)->accessibleDescription(), QStringLiteral("nem világít"));
+        QVERIFY(!checked(button(*form, element)));
     }
 
     void tabWalksButtonsThenValueBox() {
@@ -422,7 +435,50 @@ private Q_SLOTS:
             QVERIFY(form->readColour(element, read));
             QCOMPARE(read, Colour{colour});
             QCOMPARE(button(*form, element)->accessibleDescription(), description);
+            QCOMPARE(checked(button(*form, element)), description == QStringLiteral("világít"));
         }
+    }
+
+    // To assistive technology the window is a top-level window under its
+    // title, and each segment button a toggle under its caption.
+    void accessibleWindowAndToggles() {
+        QAccessibleInterface* window = accessible(form.get());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("7 Szegmenses konverzió"));
+        for (std::size_t row = 0; row < kSegmentCount; ++row) {
+            QAccessibleInterface* toggle = accessible(button(*form, row));
+            QCOMPARE(toggle->role(), QAccessible::CheckBox);
+            QCOMPARE(toggle->text(QAccessible::Name), str(segments::kSegmentTable[row].caption));
+            QCOMPARE(toggle->text(QAccessible::Description), QStringLiteral("nem világít"));
+            QVERIFY(toggle->state().checkable);
+            QVERIFY(toggle->state().focusable);
+            QCOMPARE(toggle->parent()->object(), form.get());
+        }
+        // Push buttons anywhere else keep what Qt makes of them.
+        QPushButton other(QStringLiteral("OK"));
+        QCOMPARE(accessible(&other)->role(), QAccessible::Button);
+        QVERIFY(!accessible(&other)->state().checkable);
+    }
+
+    // Each action presses the button as a click does, and runs its handler.
+    void accessibleActionsPress_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+        QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+    }
+    void accessibleActionsPress() {
+        QFETCH(QString, action);
+        auto* text1 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QAccessibleActionInterface* actions = accessible(button(*form, 2))->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(action));
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
+        actions->doAction(action);
+        QTRY_COMPARE(text1->text(), QStringLiteral("4"));
+        QVERIFY(checked(button(*form, 2)));
+        actions->doAction(action);
+        QTRY_COMPARE(text1->text(), QStringLiteral("0"));
+        QVERIFY(!checked(button(*form, 2)));
     }
 
     void colourConversion_data() {
