@@ -69,13 +69,5 @@ value_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 wait_for value_is 195 || fail "the value box does not show 195"
 
 "$probe" close "$window"
-deadline=$((SECONDS + 20))
-while kill -0 "$app_pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end on close"
-    sleep 0.05
-done
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_exit 0 "on close"
 echo "end_to_end: passed"

@@ -81,15 +81,7 @@ enabled_controls >/dev/null # one round trip through the program's event loop
 
 # Dismissed from the keyboard, the box ends the program.
 xdotool windowfocus --sync "$box" key Return
-deadline=$((SECONDS + 20))
-while kill -0 "$app_pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end when the box was dismissed"
-    sleep 0.05
-done
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 1 ] || fail "the program ended with status $status"
+expect_exit 1 "when the box was dismissed"
 said=$(grep -c "fatal error" "$work/app.err" || true)
 grep -qFx "szegmens: fatal error: $description" "$work/app.err" && [ "$said" -eq 1 ] ||
     fail "standard error does not say \"szegmens: fatal error: $description\" exactly once"

@@ -8,33 +8,8 @@ set -euo pipefail
 
 program=$1
 probe=$2
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "no_display: $*" >&2
-    [ -s "$work/app.err" ] && sed 's/^/  program: /' "$work/app.err" >&2
-    exit 1
-}
-
-wait_for() {
-    local deadline=$((SECONDS + 20))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+# shellcheck source=xsession.sh
+. "$(dirname "$0")/xsession.sh"
 
 # An X display number with no server behind it.
 unused=90
@@ -67,29 +42,15 @@ run_case "Wayland session, neither display there" \
     XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=szegmens-none DISPLAY=":$unused"
 
 # A display that answers, after one that does not.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-wait_for test -s "$work/display" || fail "Xvfb did not start"
-display=":$(head -n1 "$work/display")"
-
-env -u QT_SCALE_FACTOR DISPLAY="$display" QT_QPA_PLATFORM='wayland;xcb' \
-    WAYLAND_DISPLAY=szegmens-none "$program" 2>"$work/app.err" &
+start_xserver 640x480
+env -u QT_SCALE_FACTOR QT_QPA_PLATFORM='wayland;xcb' WAYLAND_DISPLAY=szegmens-none \
+    "$program" 2>"$work/app.err" &
 app_pid=$!
-find_window() {
-    window=$(DISPLAY="$display" xdotool search --onlyvisible --name '^7 Szegmenses konverzió$' \
-        2>/dev/null | head -n1)
-    [ -n "$window" ]
-}
 wait_for find_window || fail "the window did not open on X after Wayland failed"
 grep -qxF 'Failed to create wl_display (No such file or directory)' "$work/app.err" ||
     fail "Qt's message about the Wayland display was lost"
 ! grep -q 'cannot open the window' "$work/app.err" || fail "the program said it has no window"
 
-DISPLAY="$display" "$probe" close "$window"
-status=0
-wait_for_end() { ! kill -0 "$app_pid" 2>/dev/null; }
-wait_for wait_for_end || fail "the program did not end on close"
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+"$probe" close "$window"
+expect_exit 0 "on close"
 echo "no_display: passed"

@@ -1,8 +1,10 @@
-# Sourced by the end-to-end tests: a private Xvfb and runtime folder, the
+# Sourced by the end-to-end tests: a private runtime folder and Xvfb, the
 # helpers to wait and to fail, and the clean-up of everything started here.
 #   start_xserver WIDTHxHEIGHT   starts Xvfb and exports DISPLAY
 #   wait_for COMMAND...          polls COMMAND until it succeeds, for 20 s
 #   fail MESSAGE                 says what failed, with the program's stderr
+#   expect_exit STATUS WHEN      waits for the program to end, then checks
+#                                its exit status
 # The caller puts the program's pid in app_pid and its stderr in
 # "$work/app.err".
 
@@ -37,13 +39,23 @@ start_xserver() {
     xvfb_pid=$!
     wait_for test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"
+}
 
-    # A runtime folder of its own, as a desktop session would give it,
-    # unless the test made one already for its session bus.
-    if [ -z "${SZEGMENS_E2E_SESSION_BUS:-}" ]; then
-        export XDG_RUNTIME_DIR="$work/runtime"
-        mkdir -m 700 "$XDG_RUNTIME_DIR"
-    fi
+# A runtime folder of its own, as a desktop session would give it, unless
+# the test made one already for its session bus.
+if [ -z "${SZEGMENS_E2E_SESSION_BUS:-}" ]; then
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+
+program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+expect_exit() {
+    local expected=$1 when=$2 status=0
+    wait_for program_ended || fail "the program did not end $when"
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq "$expected" ] || fail "the program ended with status $status $when"
 }
 
 # Sets `window` to the program's visible window titled as the program's.
