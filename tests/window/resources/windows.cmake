@@ -16,3 +16,11 @@ target_compile_definitions(tst_exeresources PRIVATE UNICODE _UNICODE
     SZEGMENS_EXE="Z:$<TARGET_FILE:szegmens>")
 add_dependencies(tst_exeresources szegmens)
 add_wine_test(NAME exe_resources COMMAND tst_exeresources)
+
+# The zip a user downloads, made and unpacked.
+find_program(UNZIP unzip REQUIRED)
+add_test(NAME zip_package
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_zip.sh ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}
+            $<TARGET_FILE:szegmens> ${SZEGMENS_VERSION_TEXT})
+set_tests_properties(zip_package PROPERTIES
+    ENVIRONMENT CPACK=${CMAKE_CPACK_COMMAND} TIMEOUT 120)
