@@ -39,10 +39,16 @@ int labelTextWidth(HFONT font) {
     return size.cx;
 }
 
+int smallestFontHeight(UINT dpi) {
+    return MulDiv(kSmallestPointSize, static_cast<int>(dpi), 72);
+}
+
 gdi::Font dialogFont(UINT dpi) {
-    LOGFONTW font = messageFont(dpi);
-    const int room = win32layout::scale(layout::kLabel1.width, dpi);
-    const int smallest = MulDiv(kSmallestPointSize, static_cast<int>(dpi), 72);
+    return fittingFont(messageFont(dpi), win32layout::scale(layout::kLabel1.width, dpi), dpi);
+}
+
+gdi::Font fittingFont(LOGFONTW font, int room, UINT dpi) {
+    const int smallest = smallestFontHeight(dpi);
     // lfHeight < 0 is the character height, > 0 the cell height; either way
     // its magnitude is the size, and the sign stays.
     const int sign = font.lfHeight < 0 ? -1 : 1;

@@ -481,6 +481,38 @@ TEST_F(Form1Test, FontIsTheMessageFontWithTheLabelFittingItsBox) {
     }
 }
 
+// Given less room than the label needs in the message font, the font steps
+// down to the largest size whose label fits, but not below 6 points.
+TEST(DialogFont, StepsDownUntilTheLabelFitsItsRoom) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    const LOGFONTW start = metrics.lfMessageFont;
+    const gdi::Font full(CreateFontIndirectW(&start));
+    const int needed = labelTextWidth(full.get());
+    for (const int room : {needed, needed - 1, needed - 8, needed / 2, 1}) {
+        SCOPED_TRACE(room);
+        const gdi::Font font = fittingFont(start, room, 96);
+        LOGFONTW made{};
+        ASSERT_TRUE(GetObjectW(font.get(), sizeof(made), &made));
+        EXPECT_STREQ(made.lfFaceName, start.lfFaceName);
+        const int height = std::abs(made.lfHeight);
+        if (height > smallestFontHeight(96)) {
+            EXPECT_LE(labelTextWidth(font.get()), room);
+        } else {
+            EXPECT_EQ(height, 8); // 6 points at 96 DPI
+        }
+        if (height < std::abs(start.lfHeight)) {
+            LOGFONTW larger = made;
+            larger.lfHeight += made.lfHeight < 0 ? -1 : 1;
+            const gdi::Font next(CreateFontIndirectW(&larger));
+            EXPECT_GT(labelTextWidth(next.get()), room) << "a pixel larger fits too";
+        } else {
+            EXPECT_EQ(room, needed);
+        }
+    }
+}
+
 TEST_F(Form1Test, StartsUnlitWithAnEmptyValueBoxAndTheFocusOnCommand1) {
     for (std::size_t element = 0; element < kSegmentCount; ++element) {
         SCOPED_TRACE(element);
@@ -841,6 +873,58 @@ TEST(Program, RefusesAnyArgumentWithStatus2BeforeAWindowOpens) {
         EXPECT_EQ(program.err, "szegmens: takes no arguments\n");
         EXPECT_EQ(program.out, "");
     }
+}
+
+// With no console to attach to and no standard error, the refusal is said
+// in a message box; still no window of the program's own opens.
+TEST(Program, RefusesAnArgumentInAMessageBoxWhenItHasNoConsole) {
+    std::wstring commandLine = L"\"" + programPath() + L"\" x";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                               DETACHED_PROCESS, nullptr, nullptr, &startup, &process));
+    struct Search {
+        DWORD process;
+        HWND box = nullptr;
+        bool form = false;
+    } search{process.dwProcessId};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (search.box == nullptr && std::chrono::steady_clock::now() < deadline) {
+        Sleep(20);
+        EnumWindows(
+            [](HWND window, LPARAM found) {
+                auto& search = *reinterpret_cast<Search*>(found);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == search.process) {
+                    search.form = search.form || className(window) == Form1::kClassName;
+                    if (IsWindowVisible(window) && className(window) == L"#32770") {
+                        search.box = window;
+                    }
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+    }
+    ASSERT_NE(search.box, nullptr);
+    std::wstring texts;
+    for (HWND child = GetWindow(search.box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (className(child) == L"Static") {
+            texts += windowText(child);
+        }
+    }
+    EXPECT_EQ(texts, L"szegmens takes no arguments.");
+    EXPECT_EQ(windowText(search.box), L"szegmens");
+    EXPECT_FALSE(search.form);
+    PostMessageW(search.box, WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    EXPECT_EQ(status, 2U);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
 }
 
 } // namespace
