@@ -103,8 +103,9 @@ std::string narrow(const std::wstring& wide) {
     return text;
 }
 
-// Keys as a user types them: through the system's input queue.
-void sendKey(WORD key, bool shift = false) {
+// Keys as a user types them: through the system's input queue, with a
+// modifier (VK_SHIFT, VK_MENU) held down if one is given.
+void sendKey(WORD key, WORD modifier = 0) {
     std::vector<INPUT> inputs;
     auto add = [&inputs](WORD vk, DWORD flags) {
         INPUT input{};
@@ -114,13 +115,13 @@ void sendKey(WORD key, bool shift = false) {
         input.ki.dwFlags = flags;
         inputs.push_back(input);
     };
-    if (shift) {
-        add(VK_SHIFT, 0);
+    if (modifier != 0) {
+        add(modifier, 0);
     }
     add(key, 0);
     add(key, KEYEVENTF_KEYUP);
-    if (shift) {
-        add(VK_SHIFT, KEYEVENTF_KEYUP);
+    if (modifier != 0) {
+        add(modifier, KEYEVENTF_KEYUP);
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
@@ -672,7 +673,7 @@ TEST_F(Form1Test, TabAndShiftTabWalkTheButtonsThenTheValueBoxAndWrap) {
     std::vector<std::wstring> backward;
     for (int i = 0; i < 9; ++i) {
         const HWND before = GetFocus();
-        sendKey(VK_TAB, true);
+        sendKey(VK_TAB, VK_SHIFT);
         pumpUntil(hwnd(), [before] { return GetFocus() != before; });
         backward.push_back(focusName());
     }
@@ -715,22 +716,29 @@ TEST_F(Form1Test, WriteTextReplacesTheWholeText) {
     EXPECT_EQ(windowText(form->text1()), L"\u00e9");
 }
 
-// Closing, by the close box's command or by WM_CLOSE, ends the message
-// loop at once with status 0.
+// Closing, by Alt+F4, by the close box's and the system menu's command or
+// by WM_CLOSE, with segments lit, ends the message loop at once with
+// status 0.
 TEST_F(Form1Test, ClosingEndsTheLoopWithStatusZero) {
-    const std::function<void(HWND)> closes[] = {
-        [](HWND window) { SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); },
-        [](HWND window) { SendMessageW(window, WM_CLOSE, 0, 0); },
+    const std::pair<const char*, std::function<void(HWND)>> closes[] = {
+        {"Alt+F4", [](HWND) { sendKey(VK_F4, VK_MENU); }},
+        {"SC_CLOSE", [](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"WM_CLOSE", [](HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }},
     };
-    for (const auto& close : closes) {
-        form->writeColour(0, kLit);
+    for (const auto& [how, close] : closes) {
+        SCOPED_TRACE(how);
+        click(0);
         close(hwnd());
+        // The program's own loop, which returns WM_QUIT's status.
+        const UINT_PTR timeout =
+            SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(99); });
+        EXPECT_EQ(runMessageLoop(hwnd()), 0);
+        KillTimer(nullptr, timeout);
         EXPECT_EQ(form->hwnd(), nullptr);
-        MSG quit{};
-        ASSERT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-        EXPECT_EQ(quit.wParam, 0U);
         form = std::make_unique<Form1>();
         form->show(SW_SHOWNORMAL);
+        SetForegroundWindow(form->hwnd());
+        pumpUntil(form->hwnd(), [this] { return GetForegroundWindow() == form->hwnd(); });
     }
 }
 
