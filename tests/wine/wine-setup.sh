@@ -13,11 +13,11 @@
 # Last it writes BUILD_DIR/wine/env, which wine-run and the test scripts
 # read. The clean-up (wine-cleanup.sh) ends the server and the Xvfb.
 set -eu
-dir=$1/wine
+mkdir -p "$1/wine"
+dir=$(cd "$1/wine" && pwd)
 warmup=$2
 prefix=$dir/prefix
 fonts=/usr/share/wine/fonts
-mkdir -p "$dir"
 rm -f "$dir/env"
 
 fail() {
