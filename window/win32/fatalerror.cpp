@@ -69,6 +69,6 @@ void exitOnControlFailure(const segments::ControlFailure& failure) {
     // that no queued click can reach another handler while it is open.
     EnumThreadWindows(GetCurrentThreadId(), disableWindow, 0);
     MessageBoxW(nullptr, widen(description).c_str(), L"szegmens",
-                MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
     std::exit(EXIT_FAILURE);
 }

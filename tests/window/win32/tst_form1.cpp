@@ -17,7 +17,9 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <fcntl.h>
@@ -229,8 +231,8 @@ std::string readAll(HANDLE pipe) {
 }
 
 // Runs `commandLine` with its standard output and error in pipes of ours,
-// and waits (at most 30 s) for it to end.
-Ended run(std::wstring commandLine) {
+// calls `started` with the process, and waits (at most 30 s) for it to end.
+Ended run(std::wstring commandLine, const std::function<void(HANDLE)>& started = {}) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     HANDLE outRead = nullptr;
     HANDLE outWrite = nullptr;
@@ -248,11 +250,14 @@ Ended run(std::wstring commandLine) {
     startup.hStdError = errWrite;
     PROCESS_INFORMATION process{};
     Ended result;
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &process);
+    const BOOL made = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                     nullptr, nullptr, &startup, &process);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
-    if (started) {
+    if (made) {
+        if (started) {
+            started(process.hProcess);
+        }
         // stdout and stderr are read one after the other: the child writes
         // little enough that neither pipe fills.
         result.out = readAll(outRead);
@@ -354,6 +359,46 @@ const std::array<RECT, 7> kBands{{
     {96, 122, 152, 134},  // g
 }};
 constexpr RECT kPointBox{176, 208, 185, 217};
+
+// Run in a child process started at a system DPI of 192: the window as the
+// program opens it there, measured against the 96-DPI layout doubled.
+int runAt192DpiChild(HANDLE windowMade) {
+    Form1 form([](const segments::ControlFailure&) {});
+    SetEvent(windowMade);
+    form.show(SW_SHOWNORMAL);
+    pump(form.hwnd());
+    UpdateWindow(form.hwnd());
+    RECT client{};
+    GetClientRect(form.hwnd(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(form.hwnd(), &origin);
+    int misplaced = 0;
+    for (const Control& control : kControls) {
+        const RECT& r = control.rect;
+        const RECT doubled{2 * r.left, 2 * r.top, 2 * r.right, 2 * r.bottom};
+        misplaced += childRect(GetDlgItem(form.hwnd(), control.id)) == doubled ? 0 : 1;
+    }
+    // Each band's corners inside, and the pixels just beyond them outside.
+    const COLORREF background = GetSysColor(COLOR_BTNFACE);
+    const gdi::WindowDC dc(form.hwnd());
+    int wrong = 0;
+    for (const RECT& band : kBands) {
+        const RECT b{2 * band.left, 2 * band.top, 2 * band.right, 2 * band.bottom};
+        const std::pair<POINT, COLORREF> probes[] = {
+            {{b.left, b.top}, kUnlitPixel},        {{b.right - 1, b.bottom - 1}, kUnlitPixel},
+            {{b.left - 1, b.top}, background},     {{b.left, b.top - 1}, background},
+            {{b.right, b.bottom - 1}, background}, {{b.right - 1, b.bottom}, background},
+        };
+        for (const auto& [point, expected] : probes) {
+            wrong += GetPixel(dc.get(), point.x, point.y) == expected ? 0 : 1;
+        }
+    }
+    std::printf("dpi %u, client %ldx%ld at %ld,%ld, %d controls misplaced, %d band pixels wrong, "
+                "label %s\n",
+                GetDpiForWindow(form.hwnd()), client.right, client.bottom, origin.x, origin.y,
+                misplaced, wrong, labelTextWidth(form.font()) <= 162 ? "fits" : "too wide");
+    return 0;
+}
 
 class Form1Test : public ::testing::Test {
 protected:
@@ -846,6 +891,59 @@ TEST_F(Form1Test, FollowsADpiChangeTo192) {
     }
 }
 
+// Wine takes the system DPI from the registry as a process starts: set it
+// to 192 for one child, and put it back once the child has its window.
+class SystemDpi {
+public:
+    explicit SystemDpi(DWORD dpi) {
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
+        DWORD size = sizeof(old_);
+        hadOld_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
+        RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                       sizeof(dpi));
+    }
+    void restore() {
+        if (key_ == nullptr) {
+            return;
+        }
+        if (hadOld_) {
+            RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                           sizeof(old_));
+        } else {
+            RegDeleteValueW(key_, L"LogPixels");
+        }
+        RegCloseKey(key_);
+        key_ = nullptr;
+    }
+    ~SystemDpi() { restore(); }
+    SystemDpi(const SystemDpi&) = delete;
+    SystemDpi& operator=(const SystemDpi&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    DWORD old_ = 0;
+    bool hadOld_ = false;
+};
+
+TEST(Form1AtSystemDpi, OpensAt192DpiWithEverythingDoubled) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const HANDLE windowMade = CreateEventW(&inherit, TRUE, FALSE, nullptr);
+    ASSERT_NE(windowMade, nullptr);
+    SystemDpi dpi(192);
+    const Ended child = run(L"\"" + thisProgram() + L"\" --at-192-dpi-child " +
+                                std::to_wstring(reinterpret_cast<std::uintptr_t>(windowMade)),
+                            [&dpi, windowMade](HANDLE) {
+                                WaitForSingleObject(windowMade, 10000);
+                                dpi.restore();
+                            });
+    CloseHandle(windowMade);
+    EXPECT_EQ(child.status, 0U);
+    EXPECT_EQ(child.out, "dpi 192, client 608x594 at 306,218, 0 controls misplaced, 0 band pixels "
+                         "wrong, label fits\n");
+}
+
 struct Failure {
     const char* operation;
     const char* description;
@@ -961,6 +1059,11 @@ int main(int argc, char** argv) {
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (argc == 3 && std::strcmp(argv[1], "--failing-child") == 0) {
         return runFailingChild(argv[2]);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--at-192-dpi-child") == 0) {
+        _setmode(_fileno(stdout), _O_BINARY);
+        return runAt192DpiChild(reinterpret_cast<HANDLE>(
+            static_cast<std::uintptr_t>(std::strtoull(argv[2], nullptr, 10))));
     }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
