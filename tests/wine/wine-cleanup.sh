@@ -4,7 +4,8 @@
 # The prefix stays for the next run.
 #   wine-cleanup.sh BUILD_DIR
 set -u
-dir=$1/wine
+[ -d "$1/wine" ] || exit 0
+dir=$(cd "$1/wine" && pwd) # wineserver takes only an absolute prefix
 status=0
 rm -f "$dir/env"
 if [ -d "$dir/prefix" ]; then
