@@ -232,6 +232,7 @@ std::string readAll(HANDLE pipe) {
 
 // Runs `commandLine` with its standard output and error in pipes of ours,
 // calls `started` with the process, and waits (at most 30 s) for it to end.
+// A process that has not ended by then is ended, with status 0xDEAD.
 Ended run(std::wstring commandLine, const std::function<void(HANDLE)>& started = {}) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     HANDLE outRead = nullptr;
@@ -258,13 +259,16 @@ Ended run(std::wstring commandLine, const std::function<void(HANDLE)>& started =
         if (started) {
             started(process.hProcess);
         }
-        // stdout and stderr are read one after the other: the child writes
-        // little enough that neither pipe fills.
-        result.out = readAll(outRead);
-        result.err = readAll(errRead);
+        // Read once it has ended: the child writes little enough that
+        // neither pipe fills. One that does not end is ended.
         if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) {
             GetExitCodeProcess(process.hProcess, &result.status);
+        } else {
+            TerminateProcess(process.hProcess, 0xDEAD);
+            WaitForSingleObject(process.hProcess, 5000);
         }
+        result.out = readAll(outRead);
+        result.err = readAll(errRead);
         CloseHandle(process.hProcess);
         CloseHandle(process.hThread);
     }
@@ -675,6 +679,20 @@ TEST_F(Form1Test, PointCoversExactlyItsBoxWithAWindowTextOutline) {
     EXPECT_EQ(at(184, 212), outline);
     EXPECT_EQ(at(176, 208), background);
     EXPECT_EQ(at(184, 216), background);
+}
+
+// Every pen and brush a paint makes goes back to the system: a process has
+// room for 65,536 GDI objects, and 34,000 repaints of the point (a pen and
+// a brush each) would use them up if any stayed.
+TEST_F(Form1Test, RepaintingLeaksNoGdiObject) {
+    for (int i = 0; i < 34000; ++i) {
+        ASSERT_TRUE(form->writeColour(7, i % 2 == 0 ? kLit : kUnlit));
+        UpdateWindow(hwnd());
+    }
+    ASSERT_TRUE(form->writeColour(7, 0x00123456U));
+    EXPECT_EQ(centrePixel(7), RGB(0x56, 0x34, 0x12));
+    const gdi::Pen pen(CreatePen(PS_SOLID, 1, 0));
+    EXPECT_TRUE(pen);
 }
 
 // A colour write asks for the element's rectangle to be repainted, nothing
