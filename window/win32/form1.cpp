@@ -5,6 +5,7 @@
 #include "fatalerror.h"
 #include "win32layout.h"
 
+#include <commctrl.h>
 #include <initguid.h> // defines the oleacc GUIDs below in this file
 
 #include <oleacc.h>
@@ -52,6 +53,9 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, IAccPropServices* ann
         }
     }
 
+    // The standard controls in the version the manifest asks for (6).
+    const INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&classes);
     if (!registerClass()) {
         return;
     }
