@@ -147,6 +147,7 @@ void Form1::createControls() {
 
 void Form1::applyDpi(UINT dpi, const RECT* suggested) {
     dpi_ = dpi;
+    placing_ = true;
     gdi::Font font = dialogFont(dpi);
     auto place = [this](HWND control, const layout::Box& box) {
         const RECT r = win32layout::toRect(box, dpi_);
@@ -194,11 +195,13 @@ void Form1::applyDpi(UINT dpi, const RECT* suggested) {
         left += client.left - origin.x;
         top += client.top - origin.y;
     }
+    frame_ = {width + extraWidth, height + extraHeight};
     if (inside.right != width || inside.bottom != height || left != window.left ||
         top != window.top) {
         SetWindowPos(hwnd_, nullptr, left, top, width + extraWidth, height + extraHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    placing_ = false;
     InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -235,6 +238,17 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
         SetFocus(focus_ != nullptr ? focus_ : buttons_.front());
         return 0;
+    case WM_WINDOWPOSCHANGING: {
+        // The client area keeps its size whoever asks for another; only a
+        // new DPI changes it, and minimising does as the system likes.
+        auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+        const bool minimised = (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_MINIMIZE) != 0;
+        if (!placing_ && !minimised && (position->flags & SWP_NOSIZE) == 0 && frame_.cx > 0) {
+            position->cx = frame_.cx;
+            position->cy = frame_.cy;
+        }
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
     case WM_DPICHANGED:
         applyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;

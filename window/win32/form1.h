@@ -87,4 +87,6 @@ private:
     gdi::Font font_;
     IAccPropServices* annotations_ = nullptr;
     bool comInitialised_ = false;
+    bool placing_ = false; // applyDpi() is sizing the window
+    SIZE frame_{};         // the window's size that gives the client area its size
 };

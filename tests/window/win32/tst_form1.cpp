@@ -501,6 +501,42 @@ TEST_F(Form1Test, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(GetWindowLongW(form->label1(), GWL_STYLE) & SS_TYPEMASK, SS_LEFT);
 }
 
+// Asked for another size, the window keeps its client area and every
+// control its place; minimised and restored, it is back as it was.
+TEST_F(Form1Test, ResizingOrMinimisingMovesNothing) {
+    auto places = [this] {
+        std::vector<RECT> rects;
+        for (const Control& control : kControls) {
+            rects.push_back(childRect(GetDlgItem(hwnd(), control.id)));
+        }
+        RECT client{};
+        GetClientRect(hwnd(), &client);
+        rects.push_back(client);
+        POINT origin{0, 0};
+        ClientToScreen(hwnd(), &origin);
+        rects.push_back(RECT{origin.x, origin.y, 0, 0});
+        return rects;
+    };
+    const std::vector<RECT> before = places();
+    SetWindowPos(hwnd(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+    pump(hwnd());
+    EXPECT_EQ(places(), before);
+    MoveWindow(hwnd(), 153, 109, 100, 100, TRUE);
+    pump(hwnd());
+    std::vector<RECT> moved = places();
+    moved.back() = before.back();
+    EXPECT_EQ(moved, before);
+    MoveWindow(hwnd(), 100, 100, 320, 320, TRUE);
+    ShowWindow(hwnd(), SW_MINIMIZE);
+    pump(hwnd());
+    ShowWindow(hwnd(), SW_RESTORE);
+    pump(hwnd());
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    EXPECT_EQ(client, (RECT{0, 0, 304, 297}));
+    EXPECT_EQ(centrePixel(0), kUnlitPixel);
+}
+
 // The stacking order is the tab order, and the label stands just before
 // the value box, which takes its name.
 TEST_F(Form1Test, ChildrenAreStackedInFocusOrderWithTheLabelBeforeTheValueBox) {
