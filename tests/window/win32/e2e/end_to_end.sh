@@ -59,6 +59,13 @@ geometry() {
 }
 [ "$(geometry)" = "153 109 304 297" ] || fail "the client area is at $(geometry)"
 
+# The window carries the program's icon, in both sizes of its colour images.
+icon_sizes() {
+    [ "$(xprop -len 1000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' |
+        sort | tr '\n' ' ')" = "Icon (16 x 16) Icon (32 x 32) " ]
+}
+wait_for icon_sizes || fail "the window's icon is not there in 16 and 32 px"
+
 # The colour of one pixel of the window, as RRGGBB.
 pixel() {
     import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
