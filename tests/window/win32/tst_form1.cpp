@@ -1,7 +1,9 @@
 // Form1 on Win32, in this process: its window, controls, painting, control
 // operations, keyboard and end; and, in child processes, a failing control
-// operation and the program's refusal of arguments.
+// operation, the program's refusal of arguments, and the window at a system
+// DPI of 192.
 #include "dialogfont.h"
+#include "drawing.h"
 #include "fakeannotations.h"
 #include "form1.h"
 #include "gdi.h"
@@ -27,6 +29,7 @@
 #include <io.h>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using segments::Colour;
@@ -717,18 +720,27 @@ TEST_F(Form1Test, PointCoversExactlyItsBoxWithAWindowTextOutline) {
     EXPECT_EQ(at(184, 216), background);
 }
 
-// Every pen and brush a paint makes goes back to the system: a process has
-// room for 65,536 GDI objects, and 34,000 repaints of the point (a pen and
-// a brush each) would use them up if any stayed.
-TEST_F(Form1Test, RepaintingLeaksNoGdiObject) {
+// Every pen and brush the drawing helpers make goes back to the system: a
+// process has room for 65,536 GDI objects, and 34,000 drawings of a segment
+// and the point (three objects) would use them up if any stayed.
+TEST(Drawing, LeavesNoGdiObjectBehind) {
+    const gdi::WindowDC screen(nullptr);
+    const std::unique_ptr<std::remove_pointer_t<HDC>, decltype(&DeleteDC)> dc(
+        CreateCompatibleDC(screen.get()), &DeleteDC);
+    const gdi::Object<HBITMAP> surface(CreateCompatibleBitmap(screen.get(), 304, 297));
+    ASSERT_TRUE(dc && surface);
+    const gdi::Selection selected(dc.get(), surface.get());
     for (int i = 0; i < 34000; ++i) {
-        ASSERT_TRUE(form->writeColour(7, i % 2 == 0 ? kLit : kUnlit));
-        UpdateWindow(hwnd());
+        const Colour colour = i % 2 == 0 ? kLit : kUnlit;
+        drawing::drawSegment(dc.get(), static_cast<std::size_t>(i % 7), colour, 96);
+        drawing::drawPoint(dc.get(), colour, 96);
     }
-    ASSERT_TRUE(form->writeColour(7, 0x00123456U));
-    EXPECT_EQ(centrePixel(7), RGB(0x56, 0x34, 0x12));
-    const gdi::Pen pen(CreatePen(PS_SOLID, 1, 0));
-    EXPECT_TRUE(pen);
+    drawing::drawSegment(dc.get(), 3, 0x00654321U, 96);
+    drawing::drawPoint(dc.get(), 0x00123456U, 96);
+    const layout::Point segment = layout::elementCentre(3);
+    const layout::Point point = layout::elementCentre(7);
+    EXPECT_EQ(GetPixel(dc.get(), segment.x, segment.y), RGB(0x21, 0x43, 0x65));
+    EXPECT_EQ(GetPixel(dc.get(), point.x, point.y), RGB(0x56, 0x34, 0x12));
 }
 
 // A colour write asks for the element's rectangle to be repainted, nothing
