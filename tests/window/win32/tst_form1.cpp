@@ -805,6 +805,18 @@ TEST_F(Form1Test, SpacePressesTheFocusedButton) {
     EXPECT_TRUE(pumpUntil(hwnd(), [this] { return windowText(form->text1()) == L"65"; }))
         << narrow(windowText(form->text1()));
     EXPECT_EQ(centrePixel(6), kLitPixel);
+
+    // Enter presses the focused button too, as in every dialog of the
+    // system; Esc, which the dialog manager turns into IDCANCEL, does
+    // nothing and closes nothing.
+    sendKey(VK_RETURN);
+    EXPECT_TRUE(pumpUntil(hwnd(), [this] { return windowText(form->text1()) == L"1"; }))
+        << narrow(windowText(form->text1()));
+    sendKey(VK_ESCAPE);
+    sendKey(VK_SPACE); // the mark that Esc has been handled
+    EXPECT_TRUE(pumpUntil(hwnd(), [this] { return windowText(form->text1()) == L"65"; }))
+        << narrow(windowText(form->text1()));
+    EXPECT_NE(form->hwnd(), nullptr);
 }
 
 TEST_F(Form1Test, TypedTextStaysUntilTheNextPress) {
