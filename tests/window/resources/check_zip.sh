@@ -48,9 +48,12 @@ for licence in "$source"/LICENSE "$source"/LICENSE.*; do
         fail "$(basename "$licence") is not the source's"
 done
 # The program as built, stripped of its symbols and debug information.
-x86_64-w64-mingw32-strip -o "$work/stripped.exe" "$program"
-cmp -s "$work/unzipped/szegmens.exe" "$work/stripped.exe" ||
-    fail "szegmens.exe is not the built program, stripped"
+# strip stamps the header with the time it ran, so both are stripped again
+# with one fixed time before they are compared.
+SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip -o "$work/built.exe" "$program"
+SOURCE_DATE_EPOCH=0 x86_64-w64-mingw32-strip -o "$work/zipped.exe" "$work/unzipped/szegmens.exe"
+cmp -s "$work/zipped.exe" "$work/built.exe" ||
+    fail "szegmens.exe is not the built program"
 if x86_64-w64-mingw32-objdump -h "$work/unzipped/szegmens.exe" | grep -q ' \.debug_'; then
     fail "szegmens.exe carries debug information"
 fi
