@@ -4,9 +4,9 @@
 #   wine-setup.sh BUILD_DIR WARMUP.exe
 # - an Xvfb of its own (1024x768x24, no window manager), the display of
 #   every Windows program the tests start;
-# - the build's Wine prefix, made once (that takes about 10 s) with Wine's
-#   own fonts linked into its Fonts folder: Wine does not find Debian's
-#   by itself, and text would be measured in another font;
+# - the build's Wine prefix, made once (that takes about 10 s), with the
+#   fonts of Debian's fonts-wine linked into its Fonts folder: Wine does
+#   not find them by itself, and text would be measured in another font;
 # - a persistent wineserver. Without one each program starts a server that
 #   outlives it and holds ctest's output pipe, so that every test waits;
 # - one warm-up run, which starts the prefix's desktop and services.
