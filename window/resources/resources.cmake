@@ -1,17 +1,54 @@
 # The program's resources, included by window/CMakeLists.txt after the
 # program's target: its icon, made at build time from szegmens.svg, its
-# version as shown, the Windows resource script, the desktop entry, the
-# AppStream metainfo, the manual page, the licence and changelog as Debian
-# reads them, and their install rules.
+# version as shown, the Windows resource script and application manifest,
+# and, on Linux, the desktop entry, the AppStream metainfo, the manual page,
+# the licence and changelog as Debian reads them; their install rules.
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(IMAGEMAGICK_CONVERT convert REQUIRED) # used by make-ico
 find_program(ICOTOOL icotool REQUIRED) # used by make-ico
-find_program(GZIP gzip REQUIRED)
 
 set(icon_svg ${CMAKE_CURRENT_LIST_DIR}/szegmens.svg)
 set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons)
 set(icon_ico ${CMAKE_CURRENT_BINARY_DIR}/szegmens.ico)
+set(manifest ${CMAKE_CURRENT_LIST_DIR}/szegmens.exe.manifest)
+
+# The Windows icon. Made on every platform: the tests read it.
+add_custom_command(OUTPUT ${icon_ico}
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/make-ico ${icon_svg} ${icon_ico}
+    DEPENDS ${icon_svg} ${CMAKE_CURRENT_LIST_DIR}/make-ico
+    COMMENT "Making the Windows icon"
+    VERBATIM)
+add_custom_target(szegmens_ico ALL DEPENDS ${icon_ico})
+
+# The manifest, the icon and the version block of the Windows program; the
+# script names the icon and the manifest by their paths.
+set(SZEGMENS_ICO ${icon_ico})
+set(SZEGMENS_MANIFEST ${manifest})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/szegmens.rc.in ${CMAKE_CURRENT_BINARY_DIR}/szegmens.rc
+    @ONLY)
+
+# What the tests read, in the scope of the top-level CMakeLists.txt.
+set(SZEGMENS_ICO ${icon_ico} PARENT_SCOPE)
+set(SZEGMENS_RC ${CMAKE_CURRENT_BINARY_DIR}/szegmens.rc PARENT_SCOPE)
+set(SZEGMENS_MANIFEST ${manifest} PARENT_SCOPE)
+
+if(WIN32)
+    # Compiled into the program, as UTF-8 (code page 65001) so that the
+    # title's "ó" survives. The program is a GUI program: no console.
+    if(TARGET szegmens)
+        set(rc ${CMAKE_CURRENT_BINARY_DIR}/szegmens.rc)
+        target_sources(szegmens PRIVATE ${rc})
+        set_source_files_properties(${rc} TARGET_DIRECTORY szegmens PROPERTIES
+            OBJECT_DEPENDS "${icon_ico};${manifest}"
+            COMPILE_OPTIONS --codepage=65001)
+        add_dependencies(szegmens szegmens_ico)
+        set_target_properties(szegmens PROPERTIES WIN32_EXECUTABLE ON)
+        # Unzipped beside the README: the one file a user needs.
+        install(TARGETS szegmens RUNTIME DESTINATION .)
+    endif()
+    return()
+endif()
 
 # Full-colour PNGs for the window and the desktop's icon theme.
 set(icon_sizes 16 32 48)
@@ -25,14 +62,6 @@ foreach(size IN LISTS icon_sizes)
         VERBATIM)
     list(APPEND icon_pngs ${icon_dir}/${size}.png)
 endforeach()
-
-# The Windows icon. Made on every platform: the tests read it.
-add_custom_command(OUTPUT ${icon_ico}
-    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/make-ico ${icon_svg} ${icon_ico}
-    DEPENDS ${icon_svg} ${CMAKE_CURRENT_LIST_DIR}/make-ico
-    COMMENT "Making the Windows icon"
-    VERBATIM)
-add_custom_target(szegmens_ico ALL DEPENDS ${icon_ico})
 
 # The icon, the version and the desktop entry name for the program's
 # QApplication. The window gets PNGs, not the SVG, so that no image plugin
@@ -51,16 +80,7 @@ target_include_directories(programresources PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(programresources PUBLIC Qt6::Gui)
 target_link_libraries(szegmens PRIVATE programresources)
 
-# The version block and the icon of the Windows program; the script names
-# the icon by its path in the build folder.
-set(SZEGMENS_ICO ${icon_ico})
-configure_file(${CMAKE_CURRENT_LIST_DIR}/szegmens.rc.in ${CMAKE_CURRENT_BINARY_DIR}/szegmens.rc
-    @ONLY)
-if(WIN32)
-    target_sources(szegmens PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/szegmens.rc)
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/szegmens.rc
-        PROPERTIES OBJECT_DEPENDS ${icon_ico})
-endif()
+find_program(GZIP gzip REQUIRED)
 
 # The manual page and the changelog, compressed as Debian ships them: at
 # the highest level, without the time of compression in the header.
@@ -95,9 +115,6 @@ string(REPLACE "\n\n" "\n.\n" license_terms "${license_terms}")
 string(REPLACE "\n" "\n " SZEGMENS_LICENSE_TERMS " ${license_terms}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
 
-# What the tests read, in the scope of the top-level CMakeLists.txt.
-set(SZEGMENS_ICO ${icon_ico} PARENT_SCOPE)
-set(SZEGMENS_RC ${CMAKE_CURRENT_BINARY_DIR}/szegmens.rc PARENT_SCOPE)
 set(SZEGMENS_DESKTOP_FILE ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.desktop PARENT_SCOPE)
 set(SZEGMENS_METAINFO_FILE ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.metainfo.xml PARENT_SCOPE)
 

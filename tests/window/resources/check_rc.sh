@@ -1,7 +1,7 @@
 #!/bin/sh
 # Compiles the Windows resource script with Debian's MinGW windres, turns
-# the .res back into resource text and checks the icon group and the
-# version block in it.
+# the .res back into resource text and checks the icon group, the version
+# block and the application manifest in it.
 #   check_rc.sh SCRIPT.rc VERSION SHOWN_VERSION
 # VERSION is the four-part version (1.0.0.0), SHOWN_VERSION the text the
 # program shows (1.00).
@@ -49,6 +49,18 @@ expect 'VALUE "OriginalFilename", "szegmens.exe"'
 expect 'VALUE "Translation", 0x40e, 1200'
 if [ "$(grep -c 'RT_GROUP_ICON' "$work/lines")" -ne 1 ]; then
     echo "check_rc: not exactly one icon group" >&2
+    status=1
+fi
+# One manifest, the program's (ID 1), in the neutral language, where
+# Windows looks for it.
+if [ "$(grep -c 'RT_MANIFEST' "$work/lines")" -ne 1 ]; then
+    echo "check_rc: not exactly one manifest" >&2
+    status=1
+fi
+manifest_language=$(grep -B2 -xF '1 24 /* RT_MANIFEST */ MOVEABLE PURE DISCARDABLE' "$work/lines" |
+    sed -n 's/^LANGUAGE //p')
+if [ "$manifest_language" != "0, 0" ]; then
+    echo "check_rc: no manifest with ID 1 in the neutral language (found: '$manifest_language')" >&2
     status=1
 fi
 [ "$status" -eq 0 ] && echo "check_rc: passed"

@@ -1,0 +1,124 @@
+#!/bin/bash
+# Starts the real szegmens.exe under Wine on the `wine` fixture's Xvfb,
+# drives it through the X server as a user would (XTEST), reads its pixels
+# and value off the screen, and closes it the way a window manager does.
+#   end_to_end.sh BUILD_DIR PROGRAM.exe WM_DELETE
+set -euo pipefail
+
+build=$1
+program=$2
+wm_delete=$3
+# shellcheck disable=SC1091
+. "$build/wine/env"
+work=$(mktemp -d)
+app_pid=""
+window=""
+
+cleanup() {
+    # The Windows process is not wine's own: end it by the process ID its
+    # window gives, then the wine that waits for it.
+    if [ -n "$app_pid" ] && [ -n "$window" ]; then
+        program_pid=$(xdotool getwindowpid "$window" 2>/dev/null || true)
+        [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    fi
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "end_to_end_win32: $*" >&2
+    [ -s "$work/app.err" ] && sed 's/^/  program: /' "$work/app.err" >&2
+    exit 1
+}
+
+# Polls COMMAND until it succeeds, for up to 20 seconds.
+wait_for() {
+    local deadline=$((SECONDS + 20))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+"$WINE" "$program" >"$work/app.out" 2>"$work/app.err" &
+app_pid=$!
+
+find_window() {
+    window=$(xdotool search --onlyvisible --name '^7 Szegmenses konverzió$' 2>/dev/null | head -n1)
+    [ -n "$window" ]
+}
+wait_for find_window || fail "the window did not appear"
+
+# With no window manager, the X window is the client area: 304 × 297 at
+# 153, 109.
+geometry() {
+    xwininfo -id "$window" | awk '
+        /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
+}
+[ "$(geometry)" = "153 109 304 297" ] || fail "the client area is at $(geometry)"
+
+# The window carries the program's icon, in both sizes of its colour images.
+icon_sizes() {
+    [ "$(xprop -len 1000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' |
+        sort | tr '\n' ' ')" = "Icon (16 x 16) Icon (32 x 32) " ]
+}
+wait_for icon_sizes || fail "the window's icon is not there in 16 and 32 px"
+
+# The colour of one pixel of the window, as RRGGBB.
+pixel() {
+    import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr 'A-F' 'a-f'
+}
+# Centre pixel of each element, a … g, then the point.
+centres=("124 56" "168 92" "168 164" "124 200" "80 164" "80 92" "124 128" "180 212")
+
+expect_colours() { # one RRGGBB per element, in the same order
+    local expected=("$@") i
+    for i in "${!centres[@]}"; do
+        # shellcheck disable=SC2086
+        [ "$(pixel ${centres[$i]})" = "${expected[$i]}" ] || return 1
+    done
+}
+wait_for expect_colours 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 ||
+    fail "not every element is unlit at start"
+
+# With no window manager to do it, give the window the input focus; the
+# keys below go through the server, to whichever window has it.
+xdotool windowfocus --sync "$window"
+sleep 0.3
+
+# Space presses Command1, which has the focus at start (a); Tab twice and
+# Space (c); Shift+Tab and Space (b).
+xdotool key space
+wait_for expect_colours 00c000 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 ||
+    fail "Space did not press Command1"
+xdotool key Tab Tab space shift+Tab space
+# Mouse: Command7 (g) and Command8 (tp.), each at its centre.
+for place in "128 92" "216 212"; do
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$window" $place click 1
+done
+wait_for expect_colours 00c000 00c000 00c000 00ff00 00ff00 00ff00 00c000 00c000 ||
+    fail "the pressed elements are not lit, or others are"
+
+# Read the value box as a user would: select it all and copy it.
+xdotool mousemove --window "$window" 128 236 click 1
+xdotool key ctrl+a ctrl+c
+value_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+wait_for value_is 199 || fail "the value box does not show 199"
+
+"$wm_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
+# Wine takes about two seconds to let a closed window go.
+deadline=$((SECONDS + 20))
+while kill -0 "$app_pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end on close"
+    sleep 0.05
+done
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+[ ! -s "$work/app.err" ] || fail "the program wrote to standard error"
+echo "end_to_end_win32: passed"

@@ -1,0 +1,1148 @@
+// Form1 on Win32, in this process: its window, controls, painting, control
+// operations, keyboard and end; and, in child processes, a failing control
+// operation, the program's refusal of arguments, and the window at a system
+// DPI of 192.
+#include "dialogfont.h"
+#include "drawing.h"
+#include "fakeannotations.h"
+#include "form1.h"
+#include "gdi.h"
+#include "layout.h"
+#include "messageloop.h"
+#include "segmenttable.h"
+
+#include <windows.h>
+
+#include <oleacc.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <fcntl.h>
+#include <functional>
+#include <io.h>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+using segments::Colour;
+using segments::kLit;
+using segments::kSegmentCount;
+using segments::kUnlit;
+
+// Found by argument-dependent lookup: RECT is in the global namespace.
+inline bool operator==(const RECT& a, const RECT& b) {
+    return EqualRect(&a, &b) != FALSE;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const RECT& r) {
+    return out << '(' << r.left << ',' << r.top << ")-(" << r.right << ',' << r.bottom << ')';
+}
+
+namespace {
+
+constexpr COLORREF kUnlitPixel = RGB(0, 255, 0);
+constexpr COLORREF kLitPixel = RGB(0, 192, 0);
+
+// Handles every message waiting, as the program's loop does, until `done`
+// holds or two seconds pass. WM_QUIT from an earlier window is dropped.
+bool pumpUntil(HWND dialog, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message != WM_QUIT) {
+                handleMessage(dialog, message);
+            }
+        }
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+void pump(HWND dialog) {
+    pumpUntil(dialog, [] { return true; });
+}
+
+std::wstring windowText(HWND window) {
+    std::array<wchar_t, 256> text{};
+    GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    return text.data();
+}
+
+std::wstring className(HWND window) {
+    std::array<wchar_t, 64> name{};
+    GetClassNameW(window, name.data(), static_cast<int>(name.size()));
+    return name.data();
+}
+
+// A child's rectangle in its parent's client coordinates.
+RECT childRect(HWND child) {
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::string narrow(const std::wstring& wide) {
+    if (wide.empty()) {
+        return {};
+    }
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
+                        nullptr, nullptr);
+    return text;
+}
+
+// Keys as a user types them: through the system's input queue, with a
+// modifier (VK_SHIFT, VK_MENU) held down if one is given.
+void sendKey(WORD key, WORD modifier = 0) {
+    std::vector<INPUT> inputs;
+    auto add = [&inputs](WORD vk, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    if (modifier != 0) {
+        add(modifier, 0);
+    }
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (modifier != 0) {
+        add(modifier, KEYEVENTF_KEYUP);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void typeText(const std::wstring& text) {
+    for (wchar_t c : text) {
+        INPUT input[2]{};
+        input[0].type = INPUT_KEYBOARD;
+        input[0].ki.wScan = c;
+        input[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        input[1] = input[0];
+        input[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+    }
+}
+
+// Form1 whose control operation named `failing` fails.
+class FailingForm1 : public Form1 {
+public:
+    explicit FailingForm1(std::string failing)
+        : failing_(std::move(failing)) {}
+    bool readColour(std::size_t element, Colour& colour) override {
+        return failing_ != "readColour" && Form1::readColour(element, colour);
+    }
+    bool writeColour(std::size_t element, Colour colour) override {
+        return failing_ != "writeColour" && Form1::writeColour(element, colour);
+    }
+    bool writeText(std::string_view text) override {
+        return failing_ != "writeText" && Form1::writeText(text);
+    }
+
+private:
+    std::string failing_;
+};
+
+HWND failingForm = nullptr;
+
+// Inside the message box's own loop: report what the box and the window
+// show, then answer the box.
+void CALLBACK reportMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) {
+            if (IsWindowVisible(window) && className(window) == L"#32770") {
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&box));
+    if (box == nullptr) {
+        return;
+    }
+    KillTimer(nullptr, timer);
+    std::wstring texts;
+    bool icon = false;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (className(child) != L"Static") {
+            continue;
+        }
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+            icon = icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
+        } else if (!windowText(child).empty()) {
+            texts += windowText(child);
+        }
+    }
+    std::printf("box \"%s\" titled \"%s\", icon %s, window %s\n", narrow(texts).c_str(),
+                narrow(windowText(box)).c_str(), icon ? "shown" : "missing",
+                IsWindowEnabled(failingForm) ? "enabled" : "disabled");
+    std::fflush(stdout);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// Run in a child process: press "c" on a window whose `failing` operation
+// fails. The program's handler must end the process inside the press.
+int runFailingChild(const char* failing) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    FailingForm1 form{std::string(failing)};
+    form.show(SW_SHOWNORMAL);
+    failingForm = form.hwnd();
+    pump(form.hwnd());
+    SetTimer(nullptr, 0, 20, reportMessageBox);
+    SendMessageW(form.button(2), BM_CLICK, 0, 0);
+    std::printf("still running after the failed press\n");
+    return 0;
+}
+
+struct Ended {
+    DWORD status = 0xFFFFFFFF;
+    std::string out;
+    std::string err;
+};
+
+std::string readAll(HANDLE pipe) {
+    std::string text;
+    std::array<char, 4096> buffer{};
+    DWORD got = 0;
+    while (ReadFile(pipe, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) &&
+           got > 0) {
+        text.append(buffer.data(), got);
+    }
+    return text;
+}
+
+// Runs `commandLine` with its standard output and error in pipes of ours,
+// calls `started` with the process, and waits (at most 30 s) for it to end.
+// A process that has not ended by then is ended, with status 0xDEAD.
+Ended run(std::wstring commandLine, const std::function<void(HANDLE)>& started = {}) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE outRead = nullptr;
+    HANDLE outWrite = nullptr;
+    HANDLE errRead = nullptr;
+    HANDLE errWrite = nullptr;
+    CreatePipe(&outRead, &outWrite, &inherit, 0);
+    CreatePipe(&errRead, &errWrite, &inherit, 0);
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION process{};
+    Ended result;
+    const BOOL made = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                     nullptr, nullptr, &startup, &process);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (made) {
+        if (started) {
+            started(process.hProcess);
+        }
+        // Read once it has ended: the child writes little enough that
+        // neither pipe fills. One that does not end is ended.
+        if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(process.hProcess, &result.status);
+        } else {
+            TerminateProcess(process.hProcess, 0xDEAD);
+            WaitForSingleObject(process.hProcess, 5000);
+        }
+        result.out = readAll(outRead);
+        result.err = readAll(errRead);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+    return result;
+}
+
+std::wstring thisProgram() {
+    std::array<wchar_t, MAX_PATH> path{};
+    GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    return path.data();
+}
+
+// The program's path as Windows sees it: a Unix path is on drive Z:.
+std::wstring programPath() {
+    std::wstring path;
+    for (const char* c = SZEGMENS_EXE; *c != '\0'; ++c) {
+        path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
+    }
+    return path.front() == L'\\' ? L"Z:" + path : path;
+}
+
+// The accessible object of a control, from the system's accessibility layer.
+struct Accessible {
+    explicit Accessible(HWND window) {
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                   reinterpret_cast<void**>(&object));
+    }
+    ~Accessible() {
+        if (object != nullptr) {
+            object->Release();
+        }
+    }
+    Accessible(const Accessible&) = delete;
+    Accessible& operator=(const Accessible&) = delete;
+
+    std::wstring get(HRESULT (STDMETHODCALLTYPE IAccessible::*property)(VARIANT, BSTR*)) {
+        if (object == nullptr) {
+            return L"<no accessible object>";
+        }
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR text = nullptr;
+        if ((object->*property)(self, &text) != S_OK || text == nullptr) {
+            return L"<none>";
+        }
+        std::wstring result(text, SysStringLen(text));
+        SysFreeString(text);
+        return result;
+    }
+    std::wstring name() { return get(&IAccessible::get_accName); }
+    std::wstring description() { return get(&IAccessible::get_accDescription); }
+
+    IAccessible* object = nullptr;
+};
+
+// The window's rectangles at 96 DPI, in client pixels, as the layout table
+// gives them: Command1 … Command8, Text1, Label1.
+struct Control {
+    const char* name;
+    int id;
+    const wchar_t* className;
+    RECT rect;
+    const wchar_t* text;
+    bool tabStop;
+};
+
+const std::array<Control, 10> kControls{{
+    {"Command1", 101, L"Button", {112, 16, 145, 41}, L"a", true},
+    {"Command2", 102, L"Button", {200, 80, 233, 105}, L"b", true},
+    {"Command3", 103, L"Button", {200, 152, 233, 177}, L"c", true},
+    {"Command4", 104, L"Button", {112, 152, 145, 177}, L"d", true},
+    {"Command5", 105, L"Button", {32, 152, 65, 177}, L"e", true},
+    {"Command6", 106, L"Button", {32, 80, 65, 105}, L"f", true},
+    {"Command7", 107, L"Button", {112, 80, 145, 105}, L"g", true},
+    {"Command8", 108, L"Button", {200, 200, 233, 225}, L"tp.", true},
+    {"Text1", 201, L"Edit", {96, 224, 161, 249}, L"", true},
+    {"Label1", 202, L"Static", {96, 264, 177, 281}, L"Koverzios \u00e9rt\u00e9k", false},
+}};
+
+// Each segment's band: 12 pixels across, centred on its line, exactly as
+// long as the line.
+const std::array<RECT, 7> kBands{{
+    {96, 50, 152, 62},    // a
+    {162, 64, 174, 120},  // b
+    {162, 136, 174, 192}, // c
+    {96, 194, 152, 206},  // d
+    {74, 136, 86, 192},   // e
+    {74, 64, 86, 120},    // f
+    {96, 122, 152, 134},  // g
+}};
+constexpr RECT kPointBox{176, 208, 185, 217};
+
+// Run in a child process started at a system DPI of 192: the window as the
+// program opens it there, measured against the 96-DPI layout doubled.
+int runAt192DpiChild(HANDLE windowMade) {
+    Form1 form([](const segments::ControlFailure&) {});
+    SetEvent(windowMade);
+    form.show(SW_SHOWNORMAL);
+    pump(form.hwnd());
+    UpdateWindow(form.hwnd());
+    RECT client{};
+    GetClientRect(form.hwnd(), &client);
+    POINT origin{0, 0};
+    ClientToScreen(form.hwnd(), &origin);
+    int misplaced = 0;
+    for (const Control& control : kControls) {
+        const RECT& r = control.rect;
+        const RECT doubled{2 * r.left, 2 * r.top, 2 * r.right, 2 * r.bottom};
+        misplaced += childRect(GetDlgItem(form.hwnd(), control.id)) == doubled ? 0 : 1;
+    }
+    // Each band's corners inside, and the pixels just beyond them outside.
+    const COLORREF background = GetSysColor(COLOR_BTNFACE);
+    const gdi::WindowDC dc(form.hwnd());
+    int wrong = 0;
+    for (const RECT& band : kBands) {
+        const RECT b{2 * band.left, 2 * band.top, 2 * band.right, 2 * band.bottom};
+        const std::pair<POINT, COLORREF> probes[] = {
+            {{b.left, b.top}, kUnlitPixel},        {{b.right - 1, b.bottom - 1}, kUnlitPixel},
+            {{b.left - 1, b.top}, background},     {{b.left, b.top - 1}, background},
+            {{b.right, b.bottom - 1}, background}, {{b.right - 1, b.bottom}, background},
+        };
+        for (const auto& [point, expected] : probes) {
+            wrong += GetPixel(dc.get(), point.x, point.y) == expected ? 0 : 1;
+        }
+    }
+    std::printf("dpi %u, client %ldx%ld at %ld,%ld, %d controls misplaced, %d band pixels wrong, "
+                "label %s\n",
+                GetDpiForWindow(form.hwnd()), client.right, client.bottom, origin.x, origin.y,
+                misplaced, wrong, labelTextWidth(form.font()) <= 162 ? "fits" : "too wide");
+    return 0;
+}
+
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<Form1>([](const segments::ControlFailure& failure) {
+            ADD_FAILURE() << "control operation failed: " << failure.describe();
+        });
+        ASSERT_NE(form->hwnd(), nullptr);
+        form->show(SW_SHOWNORMAL);
+        SetForegroundWindow(form->hwnd());
+        ASSERT_TRUE(
+            pumpUntil(form->hwnd(), [this] { return GetForegroundWindow() == form->hwnd(); }));
+        UpdateWindow(form->hwnd());
+    }
+    void TearDown() override {
+        form.reset();
+        pump(nullptr);
+    }
+
+    HWND hwnd() const { return form->hwnd(); }
+
+    // What the window shows at (x, y) of its client area, painting done.
+    COLORREF pixel(int x, int y) {
+        UpdateWindow(hwnd());
+        const gdi::WindowDC dc(hwnd());
+        return GetPixel(dc.get(), x, y);
+    }
+    COLORREF centrePixel(std::size_t element) {
+        const layout::Point centre = layout::elementCentre(element);
+        return pixel(centre.x, centre.y);
+    }
+
+    // Presses `row`'s button as the system does for a click.
+    void click(std::size_t row) {
+        SendMessageW(form->button(row), BM_CLICK, 0, 0);
+        pump(hwnd());
+    }
+
+    std::wstring focusName() {
+        const HWND focus = GetFocus();
+        for (const Control& control : kControls) {
+            if (focus != nullptr && GetDlgCtrlID(focus) == control.id) {
+                return std::wstring(control.name, control.name + std::strlen(control.name));
+            }
+        }
+        return L"<elsewhere>";
+    }
+
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(Form1Test, WindowHasItsTitleFrameAndFixedClientArea) {
+    EXPECT_EQ(windowText(hwnd()), L"7 Szegmenses konverzi\u00f3");
+    const LONG_PTR style = GetWindowLongPtrW(hwnd(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_TRUE(GetWindowLongPtrW(hwnd(), GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    EXPECT_EQ(client, (RECT{0, 0, 304, 297}));
+    POINT origin{0, 0};
+    ClientToScreen(hwnd(), &origin);
+    EXPECT_EQ(origin.x, 153);
+    EXPECT_EQ(origin.y, 109);
+
+    // The background is the button face, where nothing is drawn.
+    EXPECT_EQ(pixel(5, 5), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(pixel(300, 290), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(Form1Test, ControlsStandWhereTheLayoutPutsThem) {
+    for (const Control& control : kControls) {
+        SCOPED_TRACE(control.name);
+        const HWND child = GetDlgItem(hwnd(), control.id);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(className(child), control.className);
+        EXPECT_EQ(childRect(child), control.rect);
+        EXPECT_EQ(windowText(child), control.text);
+        const LONG style = GetWindowLongW(child, GWL_STYLE);
+        EXPECT_EQ((style & WS_TABSTOP) != 0, control.tabStop);
+        EXPECT_TRUE(style & WS_VISIBLE);
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), form->font());
+    }
+    for (std::size_t row = 0; row < kSegmentCount; ++row) {
+        const LONG style = GetWindowLongW(form->button(row), GWL_STYLE);
+        EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON) << kControls[row].name;
+    }
+    const LONG edit = GetWindowLongW(form->text1(), GWL_STYLE);
+    EXPECT_EQ(edit & (ES_CENTER | ES_RIGHT), ES_LEFT);
+    EXPECT_TRUE(edit & ES_AUTOHSCROLL);
+    EXPECT_TRUE(GetWindowLongW(form->text1(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    EXPECT_EQ(GetWindowLongW(form->label1(), GWL_STYLE) & SS_TYPEMASK, SS_LEFT);
+}
+
+// Asked for another size, the window keeps its client area and every
+// control its place; minimised and restored, it is back as it was.
+TEST_F(Form1Test, ResizingOrMinimisingMovesNothing) {
+    auto places = [this] {
+        std::vector<RECT> rects;
+        for (const Control& control : kControls) {
+            rects.push_back(childRect(GetDlgItem(hwnd(), control.id)));
+        }
+        RECT client{};
+        GetClientRect(hwnd(), &client);
+        rects.push_back(client);
+        POINT origin{0, 0};
+        ClientToScreen(hwnd(), &origin);
+        rects.push_back(RECT{origin.x, origin.y, 0, 0});
+        return rects;
+    };
+    const std::vector<RECT> before = places();
+    SetWindowPos(hwnd(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+    pump(hwnd());
+    EXPECT_EQ(places(), before);
+    MoveWindow(hwnd(), 153, 109, 100, 100, TRUE);
+    pump(hwnd());
+    std::vector<RECT> moved = places();
+    moved.back() = before.back();
+    EXPECT_EQ(moved, before);
+    MoveWindow(hwnd(), 100, 100, 320, 320, TRUE);
+    ShowWindow(hwnd(), SW_MINIMIZE);
+    pump(hwnd());
+    ShowWindow(hwnd(), SW_RESTORE);
+    pump(hwnd());
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    EXPECT_EQ(client, (RECT{0, 0, 304, 297}));
+    EXPECT_EQ(centrePixel(0), kUnlitPixel);
+}
+
+// The stacking order is the tab order, and the label stands just before
+// the value box, which takes its name.
+TEST_F(Form1Test, ChildrenAreStackedInFocusOrderWithTheLabelBeforeTheValueBox) {
+    std::vector<int> ids;
+    for (HWND child = GetWindow(hwnd(), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        ids.push_back(GetDlgCtrlID(child));
+    }
+    EXPECT_EQ(ids, (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108, 202, 201}));
+}
+
+// The message font, made smaller only as far as the label needs to fit.
+TEST_F(Form1Test, FontIsTheMessageFontWithTheLabelFittingItsBox) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    LOGFONTW used{};
+    ASSERT_TRUE(GetObjectW(form->font(), sizeof(used), &used));
+    EXPECT_STREQ(used.lfFaceName, metrics.lfMessageFont.lfFaceName);
+    EXPECT_LE(std::abs(used.lfHeight), std::abs(metrics.lfMessageFont.lfHeight));
+    EXPECT_LE(labelTextWidth(form->font()), 81);
+    if (std::abs(used.lfHeight) < std::abs(metrics.lfMessageFont.lfHeight)) {
+        // Stepped down: one pixel larger would not have fitted.
+        LOGFONTW larger = used;
+        larger.lfHeight += used.lfHeight < 0 ? -1 : 1;
+        const gdi::Font font(CreateFontIndirectW(&larger));
+        EXPECT_GT(labelTextWidth(font.get()), 81);
+    }
+}
+
+// Given less room than the label needs in the message font, the font steps
+// down to the largest size whose label fits, but not below 6 points.
+TEST(DialogFont, StepsDownUntilTheLabelFitsItsRoom) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    const LOGFONTW start = metrics.lfMessageFont;
+    const gdi::Font full(CreateFontIndirectW(&start));
+    const int needed = labelTextWidth(full.get());
+    for (const int room : {needed, needed - 1, needed - 8, needed / 2, 1}) {
+        SCOPED_TRACE(room);
+        const gdi::Font font = fittingFont(start, room, 96);
+        LOGFONTW made{};
+        ASSERT_TRUE(GetObjectW(font.get(), sizeof(made), &made));
+        EXPECT_STREQ(made.lfFaceName, start.lfFaceName);
+        const int height = std::abs(made.lfHeight);
+        if (height > smallestFontHeight(96)) {
+            EXPECT_LE(labelTextWidth(font.get()), room);
+        } else {
+            EXPECT_EQ(height, 8); // 6 points at 96 DPI
+        }
+        if (height < std::abs(start.lfHeight)) {
+            LOGFONTW larger = made;
+            larger.lfHeight += made.lfHeight < 0 ? -1 : 1;
+            const gdi::Font next(CreateFontIndirectW(&larger));
+            EXPECT_GT(labelTextWidth(next.get()), room) << "a pixel larger fits too";
+        } else {
+            EXPECT_EQ(room, needed);
+        }
+    }
+}
+
+TEST_F(Form1Test, StartsUnlitWithAnEmptyValueBoxAndTheFocusOnCommand1) {
+    for (std::size_t element = 0; element < kSegmentCount; ++element) {
+        SCOPED_TRACE(element);
+        Colour colour = 1;
+        ASSERT_TRUE(form->readColour(element, colour));
+        EXPECT_EQ(colour, kUnlit);
+        EXPECT_EQ(centrePixel(element), kUnlitPixel);
+    }
+    EXPECT_EQ(windowText(form->text1()), L"");
+    EXPECT_EQ(GetFocus(), form->button(0));
+}
+
+TEST_F(Form1Test, EachClickRecoloursItsElementAndShowsTheValue) {
+    for (std::size_t row = 0; row < kSegmentCount; ++row) {
+        SCOPED_TRACE(kControls[row].name);
+        click(row);
+        EXPECT_EQ(windowText(form->text1()), std::to_wstring(1 << row));
+        for (std::size_t element = 0; element < kSegmentCount; ++element) {
+            EXPECT_EQ(centrePixel(element), element == row ? kLitPixel : kUnlitPixel) << element;
+        }
+        click(row);
+        EXPECT_EQ(windowText(form->text1()), L"0");
+        EXPECT_EQ(centrePixel(row), kUnlitPixel);
+    }
+}
+
+TEST_F(Form1Test, ReadGivesBackExactlyTheValueWrittenAndPaintsItsLow24Bits) {
+    struct Case {
+        Colour written;
+        COLORREF painted;
+    };
+    // A top byte of 1 would make GDI take the rest as a palette index, 2 as
+    // a palette colour: painting must ignore it, storing must keep it.
+    const Case cases[] = {
+        {kLit, kLitPixel},
+        {kUnlit, kUnlitPixel},
+        {0xFF00FF00U, kUnlitPixel},
+        {0x0100C000U, kLitPixel},
+        {0x02123456U, RGB(0x56, 0x34, 0x12)},
+        {0x00000000U, RGB(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t element = 0; element < kSegmentCount; ++element) {
+            SCOPED_TRACE(testing::Message() << std::hex << c.written << " on element " << element);
+            ASSERT_TRUE(form->writeColour(element, c.written));
+            Colour read = 1;
+            ASSERT_TRUE(form->readColour(element, read));
+            EXPECT_EQ(read, c.written);
+            EXPECT_EQ(centrePixel(element), c.painted);
+        }
+    }
+}
+
+// Every pixel of the digit: the bands, and background in every gap between
+// and around them (the buttons inside the digit left out).
+TEST_F(Form1Test, SegmentsAreTwelvePixelBandsExactlyAsLongAsTheirLines) {
+    const COLORREF background = GetSysColor(COLOR_BTNFACE);
+    UpdateWindow(hwnd());
+    const gdi::WindowDC dc(hwnd());
+    int mismatches = 0;
+    for (int y = 44; y < 212; ++y) {
+        for (int x = 68; x < 180; ++x) {
+            const POINT p{x, y};
+            bool onControl = PtInRect(&kPointBox, p) != FALSE; // tested on its own
+            for (const Control& control : kControls) {
+                onControl = onControl || PtInRect(&control.rect, p);
+            }
+            if (onControl) {
+                continue;
+            }
+            bool inBand = false;
+            for (const RECT& band : kBands) {
+                inBand = inBand || PtInRect(&band, p);
+            }
+            const COLORREF expected = inBand ? kUnlitPixel : background;
+            const COLORREF shown = GetPixel(dc.get(), x, y);
+            if (shown != expected && ++mismatches <= 10) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << shown
+                              << ", not " << expected;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(Form1Test, PointCoversExactlyItsBoxWithAWindowTextOutline) {
+    const COLORREF background = GetSysColor(COLOR_BTNFACE);
+    const COLORREF outline = GetSysColor(COLOR_WINDOWTEXT);
+    ASSERT_NE(outline, background);
+    ASSERT_TRUE(form->writeColour(7, kLit));
+    UpdateWindow(hwnd());
+    const gdi::WindowDC dc(hwnd());
+    auto at = [&dc](int x, int y) { return GetPixel(dc.get(), x, y); };
+    // Nothing outside the box, in a ring two pixels wide.
+    for (int y = kPointBox.top - 2; y < kPointBox.bottom + 2; ++y) {
+        for (int x = kPointBox.left - 2; x < kPointBox.right + 2; ++x) {
+            const POINT p{x, y};
+            const COLORREF shown = at(x, y);
+            if (!PtInRect(&kPointBox, p)) {
+                EXPECT_EQ(shown, background) << x << "," << y;
+            } else {
+                EXPECT_TRUE(shown == background || shown == outline || shown == kLitPixel)
+                    << x << "," << y << ": " << std::hex << shown;
+            }
+        }
+    }
+    // Filled in the middle; the outline reaches every side of the box; the
+    // box's corners lie outside the circle.
+    EXPECT_EQ(at(180, 212), kLitPixel);
+    EXPECT_EQ(at(179, 211), kLitPixel);
+    EXPECT_EQ(at(180, 208), outline);
+    EXPECT_EQ(at(180, 216), outline);
+    EXPECT_EQ(at(176, 212), outline);
+    EXPECT_EQ(at(184, 212), outline);
+    EXPECT_EQ(at(176, 208), background);
+    EXPECT_EQ(at(184, 216), background);
+}
+
+// Every pen and brush the drawing helpers make goes back to the system: a
+// process has room for 65,536 GDI objects, and 34,000 drawings of a segment
+// and the point (three objects) would use them up if any stayed.
+TEST(Drawing, LeavesNoGdiObjectBehind) {
+    const gdi::WindowDC screen(nullptr);
+    const std::unique_ptr<std::remove_pointer_t<HDC>, decltype(&DeleteDC)> dc(
+        CreateCompatibleDC(screen.get()), &DeleteDC);
+    const gdi::Object<HBITMAP> surface(CreateCompatibleBitmap(screen.get(), 304, 297));
+    ASSERT_TRUE(dc && surface);
+    const gdi::Selection selected(dc.get(), surface.get());
+    for (int i = 0; i < 34000; ++i) {
+        const Colour colour = i % 2 == 0 ? kLit : kUnlit;
+        drawing::drawSegment(dc.get(), static_cast<std::size_t>(i % 7), colour, 96);
+        drawing::drawPoint(dc.get(), colour, 96);
+    }
+    drawing::drawSegment(dc.get(), 3, 0x00654321U, 96);
+    drawing::drawPoint(dc.get(), 0x00123456U, 96);
+    const layout::Point segment = layout::elementCentre(3);
+    const layout::Point point = layout::elementCentre(7);
+    EXPECT_EQ(GetPixel(dc.get(), segment.x, segment.y), RGB(0x21, 0x43, 0x65));
+    EXPECT_EQ(GetPixel(dc.get(), point.x, point.y), RGB(0x56, 0x34, 0x12));
+}
+
+// A colour write asks for the element's rectangle to be repainted, nothing
+// else, and that one repaint shows the new colour everywhere on it.
+TEST_F(Form1Test, AWriteInvalidatesOnlyItsElementsRectangle) {
+    for (std::size_t element = 0; element < kSegmentCount; ++element) {
+        SCOPED_TRACE(element);
+        const RECT expected = element < 7 ? kBands[element] : kPointBox;
+        UpdateWindow(hwnd());
+        ASSERT_TRUE(form->writeColour(element, kLit));
+        const gdi::Region update(CreateRectRgn(0, 0, 0, 0));
+        ASSERT_EQ(GetUpdateRgn(hwnd(), update.get(), FALSE), SIMPLEREGION);
+        RECT box{};
+        GetRgnBox(update.get(), &box);
+        EXPECT_EQ(box, expected);
+
+        UpdateWindow(hwnd());
+        if (element < 7) {
+            const gdi::WindowDC dc(hwnd());
+            for (int y = expected.top; y < expected.bottom; ++y) {
+                for (int x = expected.left; x < expected.right; ++x) {
+                    ASSERT_EQ(GetPixel(dc.get(), x, y), kLitPixel) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Form1Test, TabAndShiftTabWalkTheButtonsThenTheValueBoxAndWrap) {
+    ASSERT_EQ(focusName(), L"Command1");
+    std::vector<std::wstring> forward;
+    for (int i = 0; i < 9; ++i) {
+        const HWND before = GetFocus();
+        sendKey(VK_TAB);
+        pumpUntil(hwnd(), [before] { return GetFocus() != before; });
+        forward.push_back(focusName());
+    }
+    EXPECT_EQ(forward, (std::vector<std::wstring>{L"Command2", L"Command3", L"Command4",
+                                                  L"Command5", L"Command6", L"Command7",
+                                                  L"Command8", L"Text1", L"Command1"}));
+    std::vector<std::wstring> backward;
+    for (int i = 0; i < 9; ++i) {
+        const HWND before = GetFocus();
+        sendKey(VK_TAB, VK_SHIFT);
+        pumpUntil(hwnd(), [before] { return GetFocus() != before; });
+        backward.push_back(focusName());
+    }
+    EXPECT_EQ(backward, (std::vector<std::wstring>{L"Text1", L"Command8", L"Command7", L"Command6",
+                                                   L"Command5", L"Command4", L"Command3",
+                                                   L"Command2", L"Command1"}));
+}
+
+TEST_F(Form1Test, SpacePressesTheFocusedButton) {
+    sendKey(VK_SPACE);
+    EXPECT_TRUE(pumpUntil(hwnd(), [this] { return windowText(form->text1()) == L"1"; }))
+        << narrow(windowText(form->text1()));
+    for (int i = 0; i < 6; ++i) {
+        sendKey(VK_TAB);
+    }
+    EXPECT_TRUE(pumpUntil(hwnd(), [this] { return GetFocus() == form->button(6); }));
+    sendKey(VK_SPACE);
+    EXPECT_TRUE(pumpUntil(hwnd(), [this] { return windowText(form->text1()) == L"65"; }))
+        << narrow(windowText(form->text1()));
+    EXPECT_EQ(centrePixel(6), kLitPixel);
+
+    // Enter presses the focused button too, as in every dialog of the
+    // system; Esc, which the dialog manager turns into IDCANCEL, does
+    // nothing and closes nothing.
+    sendKey(VK_RETURN);
+    EXPECT_TRUE(pumpUntil(hwnd(), [this] { return windowText(form->text1()) == L"1"; }))
+        << narrow(windowText(form->text1()));
+    sendKey(VK_ESCAPE);
+    sendKey(VK_SPACE); // the mark that Esc has been handled
+    EXPECT_TRUE(pumpUntil(hwnd(), [this] { return windowText(form->text1()) == L"65"; }))
+        << narrow(windowText(form->text1()));
+    EXPECT_NE(form->hwnd(), nullptr);
+}
+
+TEST_F(Form1Test, TypedTextStaysUntilTheNextPress) {
+    click(0);
+    SetFocus(form->text1());
+    SendMessageW(form->text1(), EM_SETSEL, 0, -1);
+    typeText(L"999");
+    EXPECT_TRUE(pumpUntil(hwnd(), [this] { return windowText(form->text1()) == L"999"; }))
+        << narrow(windowText(form->text1()));
+    // The typed text counts for nothing: a, then b, is 3.
+    click(1);
+    EXPECT_EQ(windowText(form->text1()), L"3");
+}
+
+TEST_F(Form1Test, WriteTextReplacesTheWholeText) {
+    SetWindowTextW(form->text1(), L"typed by hand");
+    ASSERT_TRUE(form->writeText("127"));
+    EXPECT_EQ(windowText(form->text1()), L"127");
+    ASSERT_TRUE(form->writeText("\xc3\xa9"));
+    EXPECT_EQ(windowText(form->text1()), L"\u00e9");
+}
+
+// Closing, by Alt+F4, by the close box's and the system menu's command or
+// by WM_CLOSE, with segments lit, ends the message loop at once with
+// status 0.
+TEST_F(Form1Test, ClosingEndsTheLoopWithStatusZero) {
+    const std::pair<const char*, std::function<void(HWND)>> closes[] = {
+        {"Alt+F4", [](HWND) { sendKey(VK_F4, VK_MENU); }},
+        {"SC_CLOSE", [](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"WM_CLOSE", [](HWND window) { PostMessageW(window, WM_CLOSE, 0, 0); }},
+    };
+    for (const auto& [how, close] : closes) {
+        SCOPED_TRACE(how);
+        click(0);
+        close(hwnd());
+        // The program's own loop, which returns WM_QUIT's status.
+        const UINT_PTR timeout =
+            SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(99); });
+        EXPECT_EQ(runMessageLoop(hwnd()), 0);
+        KillTimer(nullptr, timeout);
+        EXPECT_EQ(form->hwnd(), nullptr);
+        form = std::make_unique<Form1>();
+        form->show(SW_SHOWNORMAL);
+        SetForegroundWindow(form->hwnd());
+        pumpUntil(form->hwnd(), [this] { return GetForegroundWindow() == form->hwnd(); });
+    }
+}
+
+// The system's accessibility layer names each control; the value box is
+// named after its label.
+TEST_F(Form1Test, ControlsHaveAccessibleNames) {
+    for (std::size_t row = 0; row < kSegmentCount; ++row) {
+        EXPECT_EQ(Accessible(form->button(row)).name(), kControls[row].text);
+    }
+    EXPECT_EQ(Accessible(form->text1()).name(), L"Koverzios \u00e9rt\u00e9k");
+}
+
+// Each button's accessible description says whether its element is lit:
+// from the start, after every colour write, whatever value it wrote; the
+// window clears them when it goes.
+TEST(Form1Annotations, ButtonsDescribeTheirElementsStateAfterEveryWrite) {
+    const std::wstring lit = L"vil\u00e1g\u00edt";
+    const std::wstring unlit = L"nem vil\u00e1g\u00edt";
+    FakeAnnotations annotations;
+    std::array<HWND, kSegmentCount> buttons{};
+    {
+        Form1 form(
+            [](const segments::ControlFailure& failure) { ADD_FAILURE() << failure.describe(); },
+            &annotations);
+        ASSERT_NE(form.hwnd(), nullptr);
+        for (std::size_t row = 0; row < kSegmentCount; ++row) {
+            buttons[row] = form.button(row);
+            EXPECT_EQ(annotations.descriptions[buttons[row]], unlit) << row;
+        }
+        SendMessageW(form.button(2), BM_CLICK, 0, 0);
+        for (std::size_t row = 0; row < kSegmentCount; ++row) {
+            EXPECT_EQ(annotations.descriptions[buttons[row]], row == 2 ? lit : unlit) << row;
+        }
+        const std::pair<Colour, std::wstring> writes[] = {
+            {kLit, lit}, {kUnlit, unlit}, {0xFF00FF00U, lit}, {0U, lit}, {kUnlit, unlit}};
+        for (const auto& [colour, description] : writes) {
+            for (std::size_t row = 0; row < kSegmentCount; ++row) {
+                ASSERT_TRUE(form.writeColour(row, colour));
+                EXPECT_EQ(annotations.descriptions[buttons[row]], description)
+                    << std::hex << colour << " on " << row;
+            }
+        }
+        EXPECT_EQ(annotations.descriptions.size(), kSegmentCount);
+    }
+    pump(nullptr);
+    for (HWND button : buttons) {
+        EXPECT_EQ(annotations.cleared[button], 1);
+    }
+    EXPECT_EQ(annotations.wrongTarget, 0);
+    EXPECT_EQ(annotations.references, 1U);
+}
+
+// A WM_DPICHANGED to 192 DPI doubles the client area, every control, the
+// pens and the point, and the font follows.
+TEST_F(Form1Test, FollowsADpiChangeTo192) {
+    LOGFONTW before{};
+    ASSERT_TRUE(GetObjectW(form->font(), sizeof(before), &before));
+
+    RECT suggested{306, 218, 306 + 608, 218 + 594};
+    AdjustWindowRectExForDpi(&suggested, Form1::kStyle, FALSE, Form1::kExStyle, 192);
+    SendMessageW(hwnd(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+    pump(hwnd());
+    EXPECT_EQ(form->dpi(), 192U);
+
+    RECT client{};
+    GetClientRect(hwnd(), &client);
+    EXPECT_EQ(client, (RECT{0, 0, 608, 594}));
+    for (const Control& control : kControls) {
+        const RECT& r = control.rect;
+        EXPECT_EQ(childRect(GetDlgItem(hwnd(), control.id)),
+                  (RECT{2 * r.left, 2 * r.top, 2 * r.right, 2 * r.bottom}))
+            << control.name;
+    }
+    LOGFONTW after{};
+    ASSERT_TRUE(GetObjectW(form->font(), sizeof(after), &after));
+    EXPECT_GT(std::abs(after.lfHeight), std::abs(before.lfHeight));
+    EXPECT_LE(labelTextWidth(form->font()), 162);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(form->label1(), WM_GETFONT, 0, 0)),
+              form->font());
+
+    const COLORREF background = GetSysColor(COLOR_BTNFACE);
+    UpdateWindow(hwnd());
+    const gdi::WindowDC dc(hwnd());
+    for (std::size_t line = 0; line < kBands.size(); ++line) {
+        SCOPED_TRACE(line);
+        const RECT band{2 * kBands[line].left, 2 * kBands[line].top, 2 * kBands[line].right,
+                        2 * kBands[line].bottom};
+        // Inside: the four corners; outside: the pixels just beyond them.
+        EXPECT_EQ(GetPixel(dc.get(), band.left, band.top), kUnlitPixel);
+        EXPECT_EQ(GetPixel(dc.get(), band.right - 1, band.bottom - 1), kUnlitPixel);
+        EXPECT_EQ(GetPixel(dc.get(), band.left - 1, band.top), background);
+        EXPECT_EQ(GetPixel(dc.get(), band.left, band.top - 1), background);
+        EXPECT_EQ(GetPixel(dc.get(), band.right, band.bottom - 1), background);
+        EXPECT_EQ(GetPixel(dc.get(), band.right - 1, band.bottom), background);
+    }
+    // The point's box is 18 × 18 pixels from 352, 416, its outline two
+    // pixels wide; down its middle column:
+    const COLORREF outline = GetSysColor(COLOR_WINDOWTEXT);
+    const std::pair<int, COLORREF> column[] = {
+        {415, background},  {416, outline}, {417, outline}, {418, kUnlitPixel},
+        {431, kUnlitPixel}, {432, outline}, {433, outline}, {434, background},
+    };
+    for (const auto& [y, expected] : column) {
+        EXPECT_EQ(GetPixel(dc.get(), 361, y), expected) << "361," << y;
+    }
+}
+
+// Wine takes the system DPI from the registry as a process starts: set it
+// to 192 for one child, and put it back once the child has its window.
+class SystemDpi {
+public:
+    explicit SystemDpi(DWORD dpi) {
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
+        DWORD size = sizeof(old_);
+        hadOld_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
+        RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                       sizeof(dpi));
+    }
+    void restore() {
+        if (key_ == nullptr) {
+            return;
+        }
+        if (hadOld_) {
+            RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
+                           sizeof(old_));
+        } else {
+            RegDeleteValueW(key_, L"LogPixels");
+        }
+        RegCloseKey(key_);
+        key_ = nullptr;
+    }
+    ~SystemDpi() { restore(); }
+    SystemDpi(const SystemDpi&) = delete;
+    SystemDpi& operator=(const SystemDpi&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    DWORD old_ = 0;
+    bool hadOld_ = false;
+};
+
+TEST(Form1AtSystemDpi, OpensAt192DpiWithEverythingDoubled) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const HANDLE windowMade = CreateEventW(&inherit, TRUE, FALSE, nullptr);
+    ASSERT_NE(windowMade, nullptr);
+    SystemDpi dpi(192);
+    const Ended child = run(L"\"" + thisProgram() + L"\" --at-192-dpi-child " +
+                                std::to_wstring(reinterpret_cast<std::uintptr_t>(windowMade)),
+                            [&dpi, windowMade](HANDLE) {
+                                WaitForSingleObject(windowMade, 10000);
+                                dpi.restore();
+                            });
+    CloseHandle(windowMade);
+    EXPECT_EQ(child.status, 0U);
+    EXPECT_EQ(child.out, "dpi 192, client 608x594 at 306,218, 0 controls misplaced, 0 band pixels "
+                         "wrong, label fits\n");
+}
+
+struct Failure {
+    const char* operation;
+    const char* description;
+};
+
+class FailedOperation : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(FailedOperation, ShowsItsDescriptionAndEndsTheProgramWithStatus1) {
+    const Failure& failure = GetParam();
+    const std::wstring operation(failure.operation,
+                                 failure.operation + std::strlen(failure.operation));
+    const Ended child = run(L"\"" + thisProgram() + L"\" --failing-child " + operation);
+    EXPECT_EQ(child.status, 1U);
+    EXPECT_EQ(child.out, std::string("box \"") + failure.description +
+                             "\" titled \"szegmens\", icon shown, window disabled\n");
+    EXPECT_EQ(child.err, std::string("szegmens: fatal error: ") + failure.description + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, FailedOperation,
+    ::testing::Values(Failure{"readColour", "reading BorderColor of Line3 failed"},
+                      Failure{"writeColour", "writing BorderColor of Line3 failed"},
+                      Failure{"writeText", "writing Text of Text1 failed"}),
+    [](const ::testing::TestParamInfo<Failure>& info) {
+        return std::string(info.param.operation);
+    });
+
+TEST(Program, RefusesAnyArgumentWithStatus2BeforeAWindowOpens) {
+    for (const wchar_t* arguments : {L"x", L"\"\"", L"-stylesheet Z:\\etc\\passwd"}) {
+        SCOPED_TRACE(narrow(arguments));
+        const Ended program = run(L"\"" + programPath() + L"\" " + arguments);
+        EXPECT_EQ(program.status, 2U);
+        EXPECT_EQ(program.err, "szegmens: takes no arguments\n");
+        EXPECT_EQ(program.out, "");
+    }
+}
+
+// With no console to attach to and no standard error, the refusal is said
+// in a message box; still no window of the program's own opens.
+TEST(Program, RefusesAnArgumentInAMessageBoxWhenItHasNoConsole) {
+    std::wstring commandLine = L"\"" + programPath() + L"\" x";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
+                               DETACHED_PROCESS, nullptr, nullptr, &startup, &process));
+    struct Search {
+        DWORD process;
+        HWND box = nullptr;
+        bool form = false;
+    } search{process.dwProcessId};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (search.box == nullptr && std::chrono::steady_clock::now() < deadline) {
+        Sleep(20);
+        EnumWindows(
+            [](HWND window, LPARAM found) {
+                auto& search = *reinterpret_cast<Search*>(found);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == search.process) {
+                    search.form = search.form || className(window) == Form1::kClassName;
+                    if (IsWindowVisible(window) && className(window) == L"#32770") {
+                        search.box = window;
+                    }
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+    }
+    ASSERT_NE(search.box, nullptr);
+    std::wstring texts;
+    for (HWND child = GetWindow(search.box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (className(child) == L"Static") {
+            texts += windowText(child);
+        }
+    }
+    EXPECT_EQ(texts, L"szegmens takes no arguments.");
+    EXPECT_EQ(windowText(search.box), L"szegmens");
+    EXPECT_FALSE(search.form);
+    PostMessageW(search.box, WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    EXPECT_EQ(status, 2U);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+}
+
+} // namespace
+
+// Without a window manager, Wine waits two seconds for one each time a
+// managed window is hidden or destroyed. This test's windows are left
+// unmanaged (a setting for this executable alone); the end-to-end test
+// runs the program as it is.
+void leaveWindowsUnmanaged() {
+    std::array<wchar_t, MAX_PATH> path{};
+    GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const wchar_t* name = std::wcsrchr(path.data(), L'\\');
+    const std::wstring key = std::wstring(L"Software\\Wine\\AppDefaults\\") +
+                             (name != nullptr ? name + 1 : path.data()) + L"\\X11 Driver";
+    HKEY settings = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &settings, nullptr) == ERROR_SUCCESS) {
+        RegSetValueExW(settings, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"N"),
+                       2 * sizeof(wchar_t));
+        RegCloseKey(settings);
+    }
+}
+
+int main(int argc, char** argv) {
+    leaveWindowsUnmanaged();
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    if (argc == 3 && std::strcmp(argv[1], "--failing-child") == 0) {
+        return runFailingChild(argv[2]);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--at-192-dpi-child") == 0) {
+        _setmode(_fileno(stdout), _O_BINARY);
+        return runAt192DpiChild(reinterpret_cast<HANDLE>(
+            static_cast<std::uintptr_t>(std::strtoull(argv[2], nullptr, 10))));
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,82 @@
+#!/bin/sh
+# Set-up of the `wine` test fixture: everything the Windows tests of one
+# build share, in BUILD_DIR/wine.
+#   wine-setup.sh BUILD_DIR WARMUP.exe
+# - an Xvfb of its own (1024x768x24, no window manager), the display of
+#   every Windows program the tests start;
+# - the build's Wine prefix, made once (that takes about 10 s), with the
+#   fonts of Debian's fonts-wine linked into its Fonts folder: Wine does
+#   not find them by itself, and text would be measured in another font;
+# - a persistent wineserver. Without one each program starts a server that
+#   outlives it and holds ctest's output pipe, so that every test waits;
+# - one warm-up run, which starts the prefix's desktop and services.
+# Last it writes BUILD_DIR/wine/env, which wine-run and the test scripts
+# read. The clean-up (wine-cleanup.sh) ends the server and the Xvfb.
+set -eu
+mkdir -p "$1/wine"
+dir=$(cd "$1/wine" && pwd)
+warmup=$2
+prefix=$dir/prefix
+fonts=/usr/share/wine/fonts
+rm -f "$dir/env"
+
+fail() {
+    echo "wine-setup: $*" >&2
+    for log in "$dir"/*.log; do
+        [ -s "$log" ] && sed "s|^|  $(basename "$log"): |" "$log" >&2
+    done
+    exit 1
+}
+
+WINE=$(command -v wine) || fail "wine is not installed"
+WINESERVER=$(command -v wineserver) || fail "wineserver is not installed"
+export WINEPREFIX="$prefix" WINEDEBUG=-all
+# No prompt to install Wine's Mono or Gecko into the prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# What a run stopped before its clean-up left behind.
+"$WINESERVER" -k 2>/dev/null || true
+if [ -f "$dir/xvfb.pid" ]; then
+    old=$(cat "$dir/xvfb.pid")
+    [ "$(cat "/proc/$old/comm" 2>/dev/null)" = Xvfb ] && kill "$old"
+    rm -f "$dir/xvfb.pid"
+fi
+
+# Xvfb picks a free display and writes its number to fd 3.
+rm -f "$dir/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" </dev/null \
+    >"$dir/xvfb.log" 2>&1 &
+echo $! >"$dir/xvfb.pid"
+tries=0
+until [ -n "$(sed -n 1p "$dir/display" 2>/dev/null)" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 400 ] || fail "Xvfb did not start"
+    sleep 0.05
+done
+DISPLAY=":$(sed -n 1p "$dir/display")"
+export DISPLAY
+
+if [ ! -f "$dir/prefix-made" ]; then
+    rm -rf "$prefix"
+    # No display: nothing to show while the prefix is made.
+    DISPLAY= "$WINE" wineboot --init </dev/null >"$dir/wineboot.log" 2>&1 ||
+        fail "wineboot --init failed"
+    "$WINESERVER" -w
+    touch "$dir/prefix-made"
+fi
+for font in "$fonts"/*; do
+    ln -sf "$font" "$prefix/drive_c/windows/Fonts/"
+done
+
+"$WINESERVER" -p </dev/null >/dev/null 2>&1 || fail "wineserver -p failed"
+"$WINE" "$warmup" </dev/null >"$dir/warmup.log" 2>&1 || fail "the warm-up run failed"
+
+cat >"$dir/env" <<END
+export WINEPREFIX='$prefix'
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES='mscoree,mshtml='
+export DISPLAY='$DISPLAY'
+export WINE='$WINE'
+export WINESERVER='$WINESERVER'
+END
+echo "wine-setup: prefix $prefix, display $DISPLAY"

@@ -1,0 +1,317 @@
+#include "form1.h"
+
+#include "dialogfont.h"
+#include "drawing.h"
+#include "fatalerror.h"
+#include "win32layout.h"
+
+#include <commctrl.h>
+#include <initguid.h> // defines the oleacc GUIDs below in this file
+
+#include <oleacc.h>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+std::wstring widen(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
+HINSTANCE thisModule() {
+    return GetModuleHandleW(nullptr);
+}
+
+} // namespace
+
+Form1::Form1()
+    : Form1(exitOnControlFailure) {}
+
+Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, IAccPropServices* annotations)
+    : logic_(*this, std::move(onFatal))
+    , annotations_(annotations) {
+    colours_.fill(segments::kUnlit);
+
+    // Assistive technology reads each button's lit state as its
+    // description. Without the service the window works as before.
+    if (annotations_ != nullptr) {
+        annotations_->AddRef();
+    } else {
+        comInitialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        if (comInitialised_ && FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr,
+                                                       CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                                       reinterpret_cast<void**>(&annotations_)))) {
+            annotations_ = nullptr;
+        }
+    }
+
+    // The standard controls in the version the manifest asks for (6).
+    const INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&classes);
+    if (!registerClass()) {
+        return;
+    }
+    // Placed for the system DPI; once the window exists, its own DPI (that
+    // of the monitor it stands on) takes over.
+    const UINT dpi = GetDpiForSystem();
+    RECT frame = win32layout::toRect(layout::kClient, dpi);
+    AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
+    CreateWindowExW(kExStyle, kClassName, kTitle, kStyle, frame.left, frame.top,
+                    frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                    thisModule(), this);
+}
+
+Form1::~Form1() {
+    if (hwnd_ != nullptr) {
+        DestroyWindow(hwnd_);
+    }
+    if (annotations_ != nullptr) {
+        annotations_->Release();
+    }
+    if (comInitialised_) {
+        CoUninitialize();
+    }
+}
+
+bool Form1::registerClass() {
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.style = CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = &Form1::windowProc;
+        windowClass.hInstance = thisModule();
+        windowClass.hIcon = LoadIconW(thisModule(), MAKEINTRESOURCEW(1));
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        // The button-face colour: a system brush, which is never deleted.
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kClassName;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    return registered;
+}
+
+LRESULT CALLBACK Form1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Every message goes to the member function of the Form1 that made the
+    // window, from WM_NCCREATE on; its pointer rides in the creation data.
+    if (message == WM_NCCREATE) {
+        auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->hwnd_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    const LRESULT result = form->handle(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->hwnd_ = nullptr;
+    }
+    return result;
+}
+
+void Form1::show(int showCommand) {
+    ShowWindow(hwnd_, showCommand);
+    SetFocus(buttons_.front());
+    UpdateWindow(hwnd_);
+}
+
+void Form1::createControls() {
+    const HINSTANCE module = thisModule();
+    for (std::size_t row = 0; row < segments::kSegmentCount; ++row) {
+        const std::wstring caption = widen(segments::kSegmentTable[row].caption);
+        buttons_[row] = CreateWindowExW(
+            0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
+            0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + row)),
+            module, nullptr);
+        describeElement(row);
+    }
+    // The label stands just before the value box: assistive technology
+    // names the box after it.
+    label1_ = CreateWindowExW(0, L"STATIC", kLabelText, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0,
+                              hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLabel1Id)),
+                              module, nullptr);
+    text1_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0,
+                             0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kText1Id)),
+                             module, nullptr);
+}
+
+void Form1::applyDpi(UINT dpi, const RECT* suggested) {
+    dpi_ = dpi;
+    placing_ = true;
+    gdi::Font font = dialogFont(dpi);
+    auto place = [this](HWND control, const layout::Box& box) {
+        const RECT r = win32layout::toRect(box, dpi_);
+        SetWindowPos(control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    for (std::size_t row = 0; row < buttons_.size(); ++row) {
+        place(buttons_[row], layout::kButtons[row]);
+    }
+    place(text1_, layout::kText1);
+    place(label1_, layout::kLabel1);
+    for (HWND control : {buttons_[0], buttons_[1], buttons_[2], buttons_[3], buttons_[4],
+                         buttons_[5], buttons_[6], buttons_[7], text1_, label1_}) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    }
+    // The controls hold the new font now; the old one can go.
+    font_ = std::move(font);
+
+    const RECT client = win32layout::toRect(layout::kClient, dpi);
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    RECT frame = client;
+    if (suggested != nullptr) {
+        frame = *suggested;
+    } else {
+        AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
+    }
+    SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    // The frame drawn may differ from the one computed: measure it and make
+    // the client area exactly its size (and, unless the system suggested a
+    // place, at its place).
+    RECT window{};
+    RECT inside{};
+    POINT origin{0, 0};
+    GetWindowRect(hwnd_, &window);
+    GetClientRect(hwnd_, &inside);
+    ClientToScreen(hwnd_, &origin);
+    const int extraWidth = (window.right - window.left) - inside.right;
+    const int extraHeight = (window.bottom - window.top) - inside.bottom;
+    int left = window.left;
+    int top = window.top;
+    if (suggested == nullptr) {
+        left += client.left - origin.x;
+        top += client.top - origin.y;
+    }
+    frame_ = {width + extraWidth, height + extraHeight};
+    if (inside.right != width || inside.bottom != height || left != window.left ||
+        top != window.top) {
+        SetWindowPos(hwnd_, nullptr, left, top, width + extraWidth, height + extraHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    placing_ = false;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        createControls();
+        applyDpi(GetDpiForWindow(hwnd_), nullptr);
+        return 0;
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED) {
+            const int id = LOWORD(wParam);
+            const auto row = static_cast<std::size_t>(id - kFirstButtonId);
+            if (id >= kFirstButtonId && row < buttons_.size() &&
+                reinterpret_cast<HWND>(lParam) == buttons_[row]) {
+                (logic_.*segments::SegmentLogic::kClickHandlers[row])();
+            }
+        }
+        return 0;
+    case WM_ACTIVATE:
+        // Keep the focused control across deactivation, as a dialog does.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(hwnd_, focus)) {
+                focus_ = focus;
+            }
+        } else {
+            SetFocus(focus_ != nullptr ? focus_ : buttons_.front());
+        }
+        return 0;
+    case WM_SETFOCUS:
+        SetFocus(focus_ != nullptr ? focus_ : buttons_.front());
+        return 0;
+    case WM_WINDOWPOSCHANGING: {
+        // The client area keeps its size whoever asks for another; only a
+        // new DPI changes it, and minimising does as the system likes.
+        auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+        const bool minimised = (GetWindowLongPtrW(hwnd_, GWL_STYLE) & WS_MINIMIZE) != 0;
+        if (!placing_ && !minimised && (position->flags & SWP_NOSIZE) == 0 && frame_.cx > 0) {
+            position->cx = frame_.cx;
+            position->cy = frame_.cy;
+        }
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+    case WM_DPICHANGED:
+        applyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_DESTROY:
+        if (annotations_ != nullptr) {
+            for (HWND button : buttons_) {
+                annotations_->ClearHwndProps(button, OBJID_CLIENT, CHILDID_SELF,
+                                             &PROPID_ACC_DESCRIPTION, 1);
+            }
+        }
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+}
+
+void Form1::paint() {
+    const gdi::PaintDC dc(hwnd_);
+    const RECT& area = dc.area();
+    RECT overlap{};
+    for (std::size_t line = 0; line < layout::kLines.size(); ++line) {
+        const RECT element = win32layout::elementRect(line, dpi_);
+        if (IntersectRect(&overlap, &area, &element)) {
+            drawing::drawSegment(dc.get(), line, colours_[line], dpi_);
+        }
+    }
+    const RECT point = win32layout::elementRect(win32layout::kPoint, dpi_);
+    if (IntersectRect(&overlap, &area, &point)) {
+        drawing::drawPoint(dc.get(), colours_[win32layout::kPoint], dpi_);
+    }
+}
+
+bool Form1::readColour(std::size_t element, segments::Colour& colour) {
+    if (element >= colours_.size()) {
+        return false;
+    }
+    colour = colours_[element];
+    return true;
+}
+
+bool Form1::writeColour(std::size_t element, segments::Colour colour) {
+    if (element >= colours_.size() || hwnd_ == nullptr) {
+        return false;
+    }
+    colours_[element] = colour;
+    describeElement(element);
+    const RECT area = win32layout::elementRect(element, dpi_);
+    return InvalidateRect(hwnd_, &area, TRUE) != FALSE;
+}
+
+bool Form1::writeText(std::string_view text) {
+    if (text1_ == nullptr) {
+        return false;
+    }
+    return SetWindowTextW(text1_, widen(text).c_str()) != FALSE;
+}
+
+void Form1::describeElement(std::size_t element) {
+    if (annotations_ == nullptr || buttons_[element] == nullptr) {
+        return;
+    }
+    const bool lit = colours_[element] != segments::kUnlit;
+    annotations_->SetHwndPropStr(buttons_[element], OBJID_CLIENT, CHILDID_SELF,
+                                 PROPID_ACC_DESCRIPTION, lit ? kLitDescription : kUnlitDescription);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "colour.h"
+#include "controls.h"
+#include "gdi.h"
+#include "segmentlogic.h"
+#include "segmenttable.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+struct IAccPropServices;
+
+// The program's one window: the seven-segment digit and its point drawn on
+// the window's surface, a button beside each element, and the value box.
+// It supplies the segment logic's three control operations and binds each
+// button's BN_CLICKED to that logic.
+class Form1 : public segments::Controls {
+public:
+    // The program's window: a failed control operation ends the program.
+    Form1();
+    // `annotations` receives each button's accessible description; by
+    // default the system's accessibility property service.
+    explicit Form1(segments::SegmentLogic::FatalHandler onFatal,
+                   IAccPropServices* annotations = nullptr);
+    ~Form1() override;
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    static constexpr const wchar_t* kTitle = L"7 Szegmenses konverzi\u00f3";
+    static constexpr const wchar_t* kLabelText = L"Koverzios \u00e9rt\u00e9k";
+    static constexpr const wchar_t* kLitDescription = L"vil\u00e1g\u00edt";
+    static constexpr const wchar_t* kUnlitDescription = L"nem vil\u00e1g\u00edt";
+    static constexpr const wchar_t* kClassName = L"szegmens.Form1";
+
+    // Control IDs: Command1 … Command8 in the rows of the segment table,
+    // then the value box and its label. None is IDOK or IDCANCEL, which the
+    // dialog manager sends for Enter and Esc.
+    static constexpr int kFirstButtonId = 101;
+    static constexpr int kText1Id = 201;
+    static constexpr int kLabel1Id = 202;
+
+    // The window's styles: a caption, a system menu and a minimise box;
+    // neither resizable nor maximisable.
+    static constexpr DWORD kStyle =
+        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    static constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+
+    // The window, or null if it could not be made.
+    HWND hwnd() const { return hwnd_; }
+    HWND button(std::size_t row) const { return buttons_.at(row); }
+    HWND text1() const { return text1_; }
+    HWND label1() const { return label1_; }
+    UINT dpi() const { return dpi_; }
+    HFONT font() const { return font_.get(); }
+
+    // Shows the window and gives Command1 the focus.
+    void show(int showCommand);
+
+    bool readColour(std::size_t element, segments::Colour& colour) override;
+    bool writeColour(std::size_t element, segments::Colour colour) override;
+    bool writeText(std::string_view text) override;
+
+private:
+    static bool registerClass();
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createControls();
+    // Sizes the font, places the window and every control for `dpi`.
+    void applyDpi(UINT dpi, const RECT* suggested);
+    void paint();
+    void describeElement(std::size_t element);
+
+    // The colour of each element, exactly as last written.
+    std::array<segments::Colour, segments::kSegmentCount> colours_;
+    segments::SegmentLogic logic_;
+    HWND hwnd_ = nullptr;
+    std::array<HWND, segments::kSegmentCount> buttons_{};
+    HWND text1_ = nullptr;
+    HWND label1_ = nullptr;
+    HWND focus_ = nullptr; // the control that had the focus when the window was deactivated
+    UINT dpi_ = 96;
+    gdi::Font font_;
+    IAccPropServices* annotations_ = nullptr;
+    bool comInitialised_ = false;
+    bool placing_ = false; // applyDpi() is sizing the window
+    SIZE frame_{};         // the window's size that gives the client area its size
+};
