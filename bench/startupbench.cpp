@@ -1,0 +1,97 @@
+#include "startupbench.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace x11bench {
+
+bool parseStartupOptions(int argc, char* argv[], StartupOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--runs" || arg == "--warmup" || arg == "--settle-ms") && i + 1 < argc) {
+            const int value = std::atoi(argv[++i]);
+            (arg == "--runs"     ? options.runs
+             : arg == "--warmup" ? options.warmup
+                                 : options.settleMs) = value;
+        } else if (arg == "--also" && i + 1 < argc) {
+            const std::string value = argv[++i];
+            const std::size_t equals = value.find('=');
+            if (equals == std::string::npos) {
+                return false;
+            }
+            options.also.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+        } else if (arg.rfind("--", 0) == 0) {
+            return false;
+        } else {
+            options.paths.push_back(arg);
+        }
+    }
+    return options.runs >= 1;
+}
+
+void runStartupRounds(std::vector<StartupKind>& kinds, Screen& screen, const std::string& display,
+                      const std::string& runtimeDir, const std::string& errLog,
+                      const StartupOptions& options) {
+    for (int round = 0; round < options.warmup + options.runs; ++round) {
+        for (std::size_t turn = 0; turn < kinds.size(); ++turn) {
+            StartupKind& kind = kinds[(turn + static_cast<std::size_t>(round)) % kinds.size()];
+            XSync(screen.display(), True); // forget the last run's events
+
+            const std::int64_t start = nowNs();
+            const pid_t child = spawn(kind.argv, display, runtimeDir, errLog);
+            const std::int64_t deadline = start + 20'000'000'000;
+            std::int64_t mapped = 0;
+            const Window window = screen.waitForMap(deadline, &mapped);
+            if (window == 0) {
+                killAndReap(child);
+                fail(kind.name + " mapped no window; see its errors in " + errLog);
+            }
+            const std::int64_t frame = screen.waitForPixel(
+                window, kElementCentres[0][0], kElementCentres[0][1], kUnlitRgb, deadline);
+            if (frame < 0) {
+                killAndReap(child);
+                fail(kind.name + " never showed 00FF00 at 124,56");
+            }
+            if (kind.checkAllElements) {
+                for (const auto& centre : kElementCentres) {
+                    if (screen.pixel(window, centre[0], centre[1]) != kUnlitRgb) {
+                        ++kind.wrongFrames;
+                        break;
+                    }
+                }
+            }
+            usleep(static_cast<useconds_t>(options.settleMs) * 1000);
+            const long peak = peakRssKb(child);
+            killAndReap(child);
+            screen.waitForDestroy(window, nowNs() + 5'000'000'000);
+
+            if (round >= options.warmup) {
+                kind.mappedMs.push_back(toMs(mapped - start));
+                kind.frameMs.push_back(toMs(frame - start));
+                kind.peakKb.push_back(static_cast<double>(peak));
+            }
+        }
+    }
+}
+
+double pairedRatio(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        ratios.push_back(a[i] / b[i]);
+    }
+    return median(ratios);
+}
+
+void warnOfWrongFrames(const std::vector<StartupKind>& kinds) {
+    for (const StartupKind& kind : kinds) {
+        if (kind.wrongFrames > 0) {
+            std::printf("  WARNING: %s: in %d run(s) the first frame had segment a but not "
+                        "every element unlit\n",
+                        kind.name.c_str(), kind.wrongFrames);
+        }
+    }
+}
+
+} // namespace x11bench

@@ -1,0 +1,52 @@
+#pragma once
+
+// What the two start-up benchmarks share: their options, the alternated
+// rounds that start each kind of window and time it, and the figures.
+
+#include "x11bench.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace x11bench {
+
+// One kind of window that the rounds start, and what they measured of it.
+struct StartupKind {
+    std::string name;
+    std::vector<std::string> argv;
+    bool checkAllElements; // the program: every element, not one pixel
+    std::vector<double> mappedMs, frameMs, peakKb;
+    int wrongFrames = 0;
+};
+
+struct StartupOptions {
+    int runs = 15;
+    int warmup = 2;
+    int settleMs = 100;
+    std::vector<std::string> paths;                        // the positional arguments
+    std::vector<std::pair<std::string, std::string>> also; // --also NAME=PATH
+};
+
+// Reads [--runs N] [--warmup N] [--settle-ms MS] [--also NAME=PATH]...
+// PATH...; false on anything else.
+bool parseStartupOptions(int argc, char* argv[], StartupOptions& options);
+
+// WARMUP + RUNS rounds; in each, every kind once, in an order that rotates
+// every round. A run forks and executes the kind and times, from the fork,
+// its window being mapped and the first frame in which segment a's centre
+// shows 00FF00 (then, for the program, every element's centre is checked
+// too); its peak resident set is read SETTLE-MS after that frame, then it
+// is killed. Warm-up rounds are not kept.
+void runStartupRounds(std::vector<StartupKind>& kinds, Screen& screen, const std::string& display,
+                      const std::string& runtimeDir, const std::string& errLog,
+                      const StartupOptions& options);
+
+// The median over rounds of A / B within the same round: steadier than the
+// ratio of the medians when the machine's speed drifts during the run.
+double pairedRatio(const std::vector<double>& a, const std::vector<double>& b);
+
+// One line per kind whose first frame was not right in every element.
+void warnOfWrongFrames(const std::vector<StartupKind>& kinds);
+
+} // namespace x11bench
