@@ -37,16 +37,6 @@ wait_for icon_sizes || fail "the window's icon is not there in 16, 32 and 48 px"
 xdotool windowfocus --sync "$window"
 
 pixel() { "$probe" pixel "$window" "$1" "$2"; }
-# Centre pixel of each element, a … g, then the point.
-centres=("124 56" "168 92" "168 164" "124 200" "80 164" "80 92" "124 128" "180 212")
-
-expect_colours() { # one RRGGBB per element, in the same order
-    local expected=("$@") i
-    for i in "${!centres[@]}"; do
-        # shellcheck disable=SC2086
-        [ "$(pixel ${centres[$i]})" = "${expected[$i]}" ] || return 1
-    done
-}
 
 wait_for expect_colours 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 ||
     fail "not every element is unlit at start"

@@ -1,12 +1,16 @@
 # Sourced by the end-to-end tests: a private runtime folder and Xvfb, the
 # helpers to wait and to fail, and the clean-up of everything started here.
 #   start_xserver WIDTHxHEIGHT   starts Xvfb and exports DISPLAY
-#   wait_for COMMAND...          polls COMMAND until it succeeds, for 20 s
 #   fail MESSAGE                 says what failed, with the program's stderr
 #   expect_exit STATUS WHEN      waits for the program to end, then checks
 #                                its exit status
+# with the helpers that the tests of both programs share, in
+# tests/window/e2e/window.sh.
 # The caller puts the program's pid in app_pid and its stderr in
 # "$work/app.err".
+
+# shellcheck source=../../e2e/window.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../e2e/window.sh"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -25,13 +29,6 @@ fail() {
     exit 1
 }
 
-wait_for() {
-    local deadline=$((SECONDS + 20))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
 
 start_xserver() {
     # Xvfb picks a free display and writes its number to fd 3.
@@ -58,8 +55,3 @@ expect_exit() {
     [ "$status" -eq "$expected" ] || fail "the program ended with status $status $when"
 }
 
-# Sets `window` to the program's visible window titled as the program's.
-find_window() {
-    window=$(xdotool search --onlyvisible --name '^7 Szegmenses konverzió$' 2>/dev/null | head -n1)
-    [ -n "$window" ]
-}

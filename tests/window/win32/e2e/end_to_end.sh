@@ -32,22 +32,12 @@ fail() {
     exit 1
 }
 
-# Polls COMMAND until it succeeds, for up to 20 seconds.
-wait_for() {
-    local deadline=$((SECONDS + 20))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
+# shellcheck source=../../e2e/window.sh
+. "$(dirname "$0")/../../e2e/window.sh"
 
 "$WINE" "$program" >"$work/app.out" 2>"$work/app.err" &
 app_pid=$!
 
-find_window() {
-    window=$(xdotool search --onlyvisible --name '^7 Szegmenses konverzió$' 2>/dev/null | head -n1)
-    [ -n "$window" ]
-}
 wait_for find_window || fail "the window did not appear"
 
 # With no window manager, the X window is the client area: 304 × 297 at
@@ -70,16 +60,6 @@ wait_for icon_sizes || fail "the window's icon is not there in 16 and 32 px"
 pixel() {
     import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
         sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr 'A-F' 'a-f'
-}
-# Centre pixel of each element, a … g, then the point.
-centres=("124 56" "168 92" "168 164" "124 200" "80 164" "80 92" "124 128" "180 212")
-
-expect_colours() { # one RRGGBB per element, in the same order
-    local expected=("$@") i
-    for i in "${!centres[@]}"; do
-        # shellcheck disable=SC2086
-        [ "$(pixel ${centres[$i]})" = "${expected[$i]}" ] || return 1
-    done
 }
 wait_for expect_colours 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 ||
     fail "not every element is unlit at start"
