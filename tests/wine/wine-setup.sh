@@ -1,7 +1,7 @@
 #!/bin/sh
 # Set-up of the `wine` test fixture: everything the Windows tests of one
 # build share, in BUILD_DIR/wine.
-#   wine-setup.sh BUILD_DIR WARMUP.exe
+#   wine-setup.sh BUILD_DIR WARMUP.exe [SETTINGS.reg]
 # - an Xvfb of its own (1024x768x24, no window manager), the display of
 #   every Windows program the tests start;
 # - the build's Wine prefix, made once (that takes about 10 s), with the
@@ -9,6 +9,7 @@
 #   not find them by itself, and text would be measured in another font;
 # - a persistent wineserver. Without one each program starts a server that
 #   outlives it and holds ctest's output pipe, so that every test waits;
+# - the settings the tests expect, imported into the prefix's registry;
 # - one warm-up run, which starts the prefix's desktop and services.
 # Last it writes BUILD_DIR/wine/env, which wine-run and the test scripts
 # read. The clean-up (wine-cleanup.sh) ends the server and the Xvfb.
@@ -16,6 +17,7 @@ set -eu
 mkdir -p "$1/wine"
 dir=$(cd "$1/wine" && pwd)
 warmup=$2
+settings=${3:-}
 prefix=$dir/prefix
 fonts=/usr/share/wine/fonts
 rm -f "$dir/env"
@@ -70,6 +72,12 @@ done
 
 "$WINESERVER" -p </dev/null >/dev/null 2>&1 || fail "wineserver -p failed"
 "$WINE" "$warmup" </dev/null >"$dir/warmup.log" 2>&1 || fail "the warm-up run failed"
+if [ -n "$settings" ]; then
+    # Named as Windows names it: drive Z: is the root folder.
+    settings_path="Z:$(cd "$(dirname "$settings")" && pwd)/$(basename "$settings")"
+    "$WINE" regedit /S "$(echo "$settings_path" | tr / '\\')" </dev/null \
+        >"$dir/settings.log" 2>&1 || fail "importing $settings failed"
+fi
 
 cat >"$dir/env" <<END
 export WINEPREFIX='$prefix'

@@ -1113,27 +1113,7 @@ TEST(Program, RefusesAnArgumentInAMessageBoxWhenItHasNoConsole) {
 
 } // namespace
 
-// Without a window manager, Wine waits two seconds for one each time a
-// managed window is hidden or destroyed. This test's windows are left
-// unmanaged (a setting for this executable alone); the end-to-end test
-// runs the program as it is.
-void leaveWindowsUnmanaged() {
-    std::array<wchar_t, MAX_PATH> path{};
-    GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    const wchar_t* name = std::wcsrchr(path.data(), L'\\');
-    const std::wstring key = std::wstring(L"Software\\Wine\\AppDefaults\\") +
-                             (name != nullptr ? name + 1 : path.data()) + L"\\X11 Driver";
-    HKEY settings = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                        &settings, nullptr) == ERROR_SUCCESS) {
-        RegSetValueExW(settings, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"N"),
-                       2 * sizeof(wchar_t));
-        RegCloseKey(settings);
-    }
-}
-
 int main(int argc, char** argv) {
-    leaveWindowsUnmanaged();
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (argc == 3 && std::strcmp(argv[1], "--failing-child") == 0) {
         return runFailingChild(argv[2]);
