@@ -7,16 +7,10 @@
 // Built a second time as bare_win32_platform (SZEGMENS_BARE_PLATFORM), with
 // what the program takes from the platform beyond a window: the program's
 // manifest, so version 6 of the common controls, and one push button,
-// which loads them; the shell's command-line parser (shell32); COM and the
-// accessibility annotation service (ole32, oleacc). The program's start-up
-// over this variant's is the cost of its own code.
+// which loads them. (The program gets COM and the accessibility annotation
+// service only when an accessibility client asks, so they are not here.)
+// The program's start-up over this variant's is the cost of its own code.
 #include <windows.h>
-
-#ifdef SZEGMENS_BARE_PLATFORM
-#include <objbase.h>
-#include <oleacc.h>
-#include <shellapi.h>
-#endif
 
 #include <cwchar>
 
@@ -34,16 +28,6 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int show) {
     const bool label = std::wcscmp(commandLine, L"--label") == 0;
-#ifdef SZEGMENS_BARE_PLATFORM
-    int count = 0;
-    LocalFree(CommandLineToArgvW(GetCommandLineW(), &count));
-    IAccPropServices* services = nullptr;
-    if (SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {
-        CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                         reinterpret_cast<void**>(&services));
-    }
-#endif
-
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = windowProc;

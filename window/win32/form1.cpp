@@ -41,16 +41,9 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, IAccPropServices* ann
     colours_.fill(segments::kUnlit);
 
     // Assistive technology reads each button's lit state as its
-    // description. Without the service the window works as before.
+    // description; the service that keeps them is got when it first asks.
     if (annotations_ != nullptr) {
         annotations_->AddRef();
-    } else {
-        comInitialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-        if (comInitialised_ && FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr,
-                                                       CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                                       reinterpret_cast<void**>(&annotations_)))) {
-            annotations_ = nullptr;
-        }
     }
 
     // The standard controls in the version the manifest asks for (6).
@@ -76,8 +69,63 @@ Form1::~Form1() {
     if (annotations_ != nullptr) {
         annotations_->Release();
     }
-    if (comInitialised_) {
-        CoUninitialize();
+    if (comUninitialise_ != nullptr) {
+        comUninitialise_();
+    }
+    if (com_ != nullptr) {
+        FreeLibrary(com_);
+    }
+}
+
+LRESULT CALLBACK Form1::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR id, DWORD_PTR form) {
+    if (message == WM_GETOBJECT) {
+        reinterpret_cast<Form1*>(form)->startAnnotating();
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(button, &Form1::buttonProc, id);
+    }
+    return DefSubclassProc(button, message, wParam, lParam);
+}
+
+namespace {
+
+// A function of a DLL loaded at run time, as the type it has.
+template <typename Function> Function function(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+} // namespace
+
+void Form1::startAnnotating() {
+    if (annotating_) {
+        return;
+    }
+    annotating_ = true;
+    // The system's service, through COM loaded now: ole32 and oleacc cost
+    // the program nothing while no accessibility client runs. Without the
+    // service the window works as before.
+    if (annotations_ == nullptr) {
+        com_ = LoadLibraryW(L"ole32.dll");
+        if (com_ == nullptr) {
+            return;
+        }
+        const auto initialise = function<HRESULT(WINAPI*)(LPVOID, DWORD)>(com_, "CoInitializeEx");
+        const auto create = function<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>(
+            com_, "CoCreateInstance");
+        const auto uninitialise = function<void(WINAPI*)()>(com_, "CoUninitialize");
+        if (initialise == nullptr || create == nullptr || uninitialise == nullptr ||
+            FAILED(initialise(nullptr, COINIT_APARTMENTTHREADED))) {
+            return;
+        }
+        comUninitialise_ = uninitialise;
+        if (FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                          IID_IAccPropServices, reinterpret_cast<void**>(&annotations_)))) {
+            annotations_ = nullptr;
+            return;
+        }
+    }
+    for (std::size_t row = 0; row < buttons_.size(); ++row) {
+        describeElement(row);
     }
 }
 
@@ -132,7 +180,8 @@ void Form1::createControls() {
             0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
             0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + row)),
             module, nullptr);
-        describeElement(row);
+        SetWindowSubclass(buttons_[row], &Form1::buttonProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        describeElement(row); // if a client asked while the window was being made
     }
     // The label stands just before the value box: assistive technology
     // names the box after it.
@@ -252,8 +301,11 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         applyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_GETOBJECT:
+        startAnnotating();
+        return DefWindowProcW(hwnd_, message, wParam, lParam);
     case WM_DESTROY:
-        if (annotations_ != nullptr) {
+        if (annotating_ && annotations_ != nullptr) {
             for (HWND button : buttons_) {
                 annotations_->ClearHwndProps(button, OBJID_CLIENT, CHILDID_SELF,
                                              &PROPID_ACC_DESCRIPTION, 1);
@@ -308,7 +360,7 @@ bool Form1::writeText(std::string_view text) {
 }
 
 void Form1::describeElement(std::size_t element) {
-    if (annotations_ == nullptr || buttons_[element] == nullptr) {
+    if (!annotating_ || annotations_ == nullptr || buttons_[element] == nullptr) {
         return;
     }
     const bool lit = colours_[element] != segments::kUnlit;

@@ -23,7 +23,9 @@ public:
     // The program's window: a failed control operation ends the program.
     Form1();
     // `annotations` receives each button's accessible description; by
-    // default the system's accessibility property service.
+    // default the system's accessibility property service. Either is first
+    // used when an accessibility client first asks the window or a button
+    // for its object (WM_GETOBJECT): until then the program loads no COM.
     explicit Form1(segments::SegmentLogic::FatalHandler onFatal,
                    IAccPropServices* annotations = nullptr);
     ~Form1() override;
@@ -67,6 +69,8 @@ public:
 private:
     static bool registerClass();
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR form);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
@@ -74,6 +78,8 @@ private:
     void applyDpi(UINT dpi, const RECT* suggested);
     void paint();
     void describeElement(std::size_t element);
+    // Gets the annotation service if need be and describes every button.
+    void startAnnotating();
 
     // The colour of each element, exactly as last written.
     std::array<segments::Colour, segments::kSegmentCount> colours_;
@@ -86,7 +92,9 @@ private:
     UINT dpi_ = 96;
     gdi::Font font_;
     IAccPropServices* annotations_ = nullptr;
-    bool comInitialised_ = false;
-    bool placing_ = false; // applyDpi() is sizing the window
-    SIZE frame_{};         // the window's size that gives the client area its size
+    bool annotating_ = false; // an accessibility client has asked; descriptions are kept
+    HMODULE com_ = nullptr;   // ole32.dll, loaded for the system's service
+    void(WINAPI* comUninitialise_)() = nullptr; // its CoUninitialize, once COM is initialised
+    bool placing_ = false;                      // applyDpi() is sizing the window
+    SIZE frame_{}; // the window's size that gives the client area its size
 };

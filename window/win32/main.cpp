@@ -1,28 +1,14 @@
+#include "commandline.h"
 #include "fatalerror.h"
 #include "form1.h"
 #include "messageloop.h"
 
 #include <windows.h>
 
-#include <shellapi.h>
-
-namespace {
-
-// The program takes no arguments: any word after its name, an empty one
-// too, is one.
-bool hasArguments() {
-    int count = 0;
-    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (words != nullptr) {
-        LocalFree(words);
-    }
-    return count > 1;
-}
-
-} // namespace
-
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
-    if (hasArguments()) {
+    // Parsed by hand rather than with the shell's parser, which would load
+    // shell32 and its dependencies for this one question.
+    if (hasArguments(GetCommandLineW())) {
         if (!writeToStandardError("szegmens: takes no arguments\n")) {
             MessageBoxW(nullptr, L"szegmens takes no arguments.", L"szegmens",
                         MB_OK | MB_ICONERROR);

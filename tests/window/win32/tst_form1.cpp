@@ -1,7 +1,7 @@
 // Form1 on Win32, in this process: its window, controls, painting, control
 // operations, keyboard and end; and, in child processes, a failing control
-// operation, the program's refusal of arguments, and the window at a system
-// DPI of 192.
+// operation, the program's refusal of arguments, what it loads before an
+// accessibility client asks, and the window at a system DPI of 192.
 #include "dialogfont.h"
 #include "drawing.h"
 #include "fakeannotations.h"
@@ -14,9 +14,11 @@
 #include <windows.h>
 
 #include <oleacc.h>
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <fcntl.h>
 #include <functional>
 #include <io.h>
@@ -875,8 +878,9 @@ TEST_F(Form1Test, ControlsHaveAccessibleNames) {
 }
 
 // Each button's accessible description says whether its element is lit:
-// from the start, after every colour write, whatever value it wrote; the
-// window clears them when it goes.
+// kept from the first time an accessibility client asks the window or a
+// button for its object, then after every colour write, whatever value it
+// wrote; the window clears them when it goes.
 TEST(Form1Annotations, ButtonsDescribeTheirElementsStateAfterEveryWrite) {
     const std::wstring lit = L"vil\u00e1g\u00edt";
     const std::wstring unlit = L"nem vil\u00e1g\u00edt";
@@ -887,13 +891,17 @@ TEST(Form1Annotations, ButtonsDescribeTheirElementsStateAfterEveryWrite) {
             [](const segments::ControlFailure& failure) { ADD_FAILURE() << failure.describe(); },
             &annotations);
         ASSERT_NE(form.hwnd(), nullptr);
+        SendMessageW(form.button(2), BM_CLICK, 0, 0);
+        EXPECT_TRUE(annotations.descriptions.empty());
+        // A client asks one button: every button is described at once.
+        SendMessageW(form.button(6), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
         for (std::size_t row = 0; row < kSegmentCount; ++row) {
             buttons[row] = form.button(row);
-            EXPECT_EQ(annotations.descriptions[buttons[row]], unlit) << row;
+            EXPECT_EQ(annotations.descriptions[buttons[row]], row == 2 ? lit : unlit) << row;
         }
         SendMessageW(form.button(2), BM_CLICK, 0, 0);
         for (std::size_t row = 0; row < kSegmentCount; ++row) {
-            EXPECT_EQ(annotations.descriptions[buttons[row]], row == 2 ? lit : unlit) << row;
+            EXPECT_EQ(annotations.descriptions[buttons[row]], unlit) << row;
         }
         const std::pair<Colour, std::wstring> writes[] = {
             {kLit, lit}, {kUnlit, unlit}, {0xFF00FF00U, lit}, {0U, lit}, {kUnlit, unlit}};
@@ -912,6 +920,30 @@ TEST(Form1Annotations, ButtonsDescribeTheirElementsStateAfterEveryWrite) {
     }
     EXPECT_EQ(annotations.wrongTarget, 0);
     EXPECT_EQ(annotations.references, 1U);
+}
+
+// Asked on the window itself first, it describes every button too; a
+// window never asked leaves the service untouched.
+TEST(Form1Annotations, StartWithTheFirstQueryOfTheWindowAndNotBefore) {
+    FakeAnnotations asked;
+    FakeAnnotations never;
+    {
+        auto fail = [](const segments::ControlFailure& failure) {
+            ADD_FAILURE() << failure.describe();
+        };
+        Form1 form(fail, &asked);
+        Form1 quiet(fail, &never);
+        ASSERT_NE(form.hwnd(), nullptr);
+        SendMessageW(form.hwnd(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+        for (std::size_t row = 0; row < kSegmentCount; ++row) {
+            EXPECT_EQ(asked.descriptions[form.button(row)], L"nem vil\u00e1g\u00edt") << row;
+        }
+        SendMessageW(quiet.button(0), BM_CLICK, 0, 0);
+    }
+    pump(nullptr);
+    EXPECT_TRUE(never.descriptions.empty());
+    EXPECT_TRUE(never.cleared.empty());
+    EXPECT_EQ(never.references, 1U);
 }
 
 // A WM_DPICHANGED to 192 DPI doubles the client area, every control, the
@@ -1057,6 +1089,78 @@ TEST(Program, RefusesAnyArgumentWithStatus2BeforeAWindowOpens) {
         EXPECT_EQ(program.err, "szegmens: takes no arguments\n");
         EXPECT_EQ(program.out, "");
     }
+}
+
+// The modules loaded in another process, by their names in lower case.
+std::vector<std::wstring> modulesOf(HANDLE process) {
+    std::array<HMODULE, 512> modules{};
+    DWORD needed = 0;
+    std::vector<std::wstring> names;
+    if (!K32EnumProcessModules(process, modules.data(), sizeof(modules), &needed)) {
+        return names;
+    }
+    for (std::size_t i = 0; i < needed / sizeof(HMODULE) && i < modules.size(); ++i) {
+        std::array<wchar_t, MAX_PATH> name{};
+        K32GetModuleBaseNameW(process, modules[i], name.data(), static_cast<DWORD>(name.size()));
+        std::wstring lower = name.data();
+        for (wchar_t& c : lower) {
+            c = static_cast<wchar_t>(std::towlower(c));
+        }
+        names.push_back(lower);
+    }
+    return names;
+}
+
+bool holds(const std::vector<std::wstring>& names, const wchar_t* name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The accessibility annotation service (oleacc, through COM) stays out of
+// the program until an accessibility client asks one of its controls for
+// its object. (Under Wine, ole32 itself comes in with the X11 driver.)
+TEST(Program, LoadsComOnlyWhenAnAccessibilityClientAsks) {
+    std::vector<std::wstring> before;
+    std::vector<std::wstring> after;
+    HWND form = nullptr;
+    const Ended program = run(L"\"" + programPath() + L"\"", [&](HANDLE process) {
+        struct Search {
+            DWORD process;
+            HWND form = nullptr;
+        } search{GetProcessId(process)};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (search.form == nullptr && std::chrono::steady_clock::now() < deadline) {
+            Sleep(20);
+            EnumWindows(
+                [](HWND window, LPARAM found) {
+                    auto& search = *reinterpret_cast<Search*>(found);
+                    DWORD owner = 0;
+                    GetWindowThreadProcessId(window, &owner);
+                    if (owner == search.process && IsWindowVisible(window) &&
+                        className(window) == Form1::kClassName) {
+                        search.form = window;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+        }
+        form = search.form;
+        if (form == nullptr) {
+            return;
+        }
+        before = modulesOf(process);
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(GetWindow(form, GW_CHILD), WM_GETOBJECT, 0,
+                            static_cast<LPARAM>(OBJID_CLIENT), SMTO_ABORTIFHUNG, 10000, &answer);
+        after = modulesOf(process);
+        PostMessageW(form, WM_CLOSE, 0, 0);
+    });
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(holds(before, L"user32.dll"));
+    EXPECT_FALSE(holds(before, L"oleacc.dll"));
+    EXPECT_FALSE(holds(before, L"shell32.dll"));
+    EXPECT_TRUE(holds(after, L"ole32.dll"));
+    EXPECT_TRUE(holds(after, L"oleacc.dll"));
+    EXPECT_EQ(program.status, 0U);
 }
 
 // With no console to attach to and no standard error, the refusal is said
