@@ -5,6 +5,7 @@
 #   expect_colours RRGGBB...  one colour per element, a … g, then the point;
 #                             reads each centre with the caller's
 #                             `pixel X Y`, which prints RRGGBB
+#   value_is TEXT             the clipboard holds TEXT (what a copy put there)
 
 wait_for() {
     local deadline=$((SECONDS + 20))
@@ -29,3 +30,7 @@ expect_colours() {
         [ "$(pixel ${centres[$i]})" = "${expected[$i]}" ] || return 1
     done
 }
+
+# The owner of the clipboard answers xclip; one that never does must not
+# hold up the wait around this.
+value_is() { [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }

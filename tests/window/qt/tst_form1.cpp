@@ -286,6 +286,14 @@ private Q_SLOTS:
                                 .arg(room.width())));
     }
 
+    // The label fills nearly its whole box, so its pixels hardly move with
+    // its alignment: what it is told is checked instead.
+    void labelIsLeftAligned() {
+        auto* label1 = form->findChild<QLabel*>(QStringLiteral("Label1"));
+        QVERIFY(label1);
+        QCOMPARE(label1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    }
+
     void clickTogglesItsElement_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("value");

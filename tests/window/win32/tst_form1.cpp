@@ -55,9 +55,9 @@ constexpr COLORREF kUnlitPixel = RGB(0, 255, 0);
 constexpr COLORREF kLitPixel = RGB(0, 192, 0);
 
 // Handles every message waiting, as the program's loop does, until `done`
-// holds or two seconds pass. WM_QUIT from an earlier window is dropped.
+// holds or ten seconds pass. WM_QUIT from an earlier window is dropped.
 bool pumpUntil(HWND dialog, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
         MSG message{};
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -55,7 +55,6 @@ wait_for expect_colours 00c000 00c000 00ff00 00ff00 00ff00 00ff00 00c000 00c000 
 # Read the value box as a user would: select it all and copy it.
 xdotool mousemove --window "$window" 128 236 click 1
 xdotool key ctrl+a ctrl+c
-value_is() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 wait_for value_is 195 || fail "the value box does not show 195"
 
 "$probe" close "$window"

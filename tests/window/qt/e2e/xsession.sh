@@ -38,11 +38,12 @@ start_xserver() {
     export DISPLAY=":$(head -n1 "$work/display")"
 }
 
-# A runtime folder of its own, as a desktop session would give it, unless
-# the test made one already for its session bus.
+# A runtime folder of its own, as a desktop session would give it, and no
+# session bus of the caller's desktop, unless the test made both already.
 if [ -z "${SZEGMENS_E2E_SESSION_BUS:-}" ]; then
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    unset DBUS_SESSION_BUS_ADDRESS
 fi
 
 program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
