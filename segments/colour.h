@@ -11,4 +11,10 @@ using Colour = std::uint32_t;
 inline constexpr Colour kUnlit = 0x00FF00; // bright green
 inline constexpr Colour kLit = 0x00C000;   // darker green
 
+// Only the exact unlit value, all 32 bits of it, is unlit; any other
+// colour counts as lit.
+constexpr bool isLit(Colour colour) {
+    return colour != kUnlit;
+}
+
 } // namespace segments

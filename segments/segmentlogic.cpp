@@ -50,8 +50,7 @@ void SegmentLogic::press(std::size_t row) {
     if (!controls_.readColour(row, colour)) {
         return onFatal_(elementFailure(Operation::ReadColour, row));
     }
-    // Only the exact unlit value counts as unlit; anything else is lit.
-    const bool wasUnlit = colour == kUnlit;
+    const bool wasUnlit = !isLit(colour);
     if (!controls_.writeColour(row, wasUnlit ? kLit : kUnlit)) {
         return onFatal_(elementFailure(Operation::WriteColour, row));
     }

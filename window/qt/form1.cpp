@@ -36,7 +36,6 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent)
     : QWidget(parent)
     , logic_(*this, std::move(onFatal)) {
     QAccessible::installFactory(accessibleInterface);
-    colours_.fill(segments::kUnlit);
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kTitle));
@@ -133,22 +132,17 @@ QAccessibleInterface* Form1::accessibleInterface(const QString& className, QObje
 bool Form1::isLit(const QWidget* button) const {
     const auto found = std::find(buttons_.begin(), buttons_.end(), button);
     return found != buttons_.end() &&
-           colours_[static_cast<std::size_t>(found - buttons_.begin())] != segments::kUnlit;
+           colours_.isLit(static_cast<std::size_t>(found - buttons_.begin()));
 }
 
 bool Form1::readColour(std::size_t element, segments::Colour& colour) {
-    if (element >= colours_.size()) {
-        return false;
-    }
-    colour = colours_[element];
-    return true;
+    return colours_.read(element, colour);
 }
 
 bool Form1::writeColour(std::size_t element, segments::Colour colour) {
-    if (element >= colours_.size()) {
+    if (!colours_.write(element, colour)) {
         return false;
     }
-    colours_[element] = colour;
     describeElement(element);
     // Screen readers speak a change of the checked state at once, where a
     // changed description goes unheard until the focus comes back.
@@ -166,9 +160,8 @@ bool Form1::writeText(std::string_view text) {
 }
 
 void Form1::describeElement(std::size_t element) {
-    QPushButton* button = buttons_[element];
-    button->setAccessibleDescription(
-        QString::fromUtf8(isLit(button) ? kLitDescription : kUnlitDescription));
+    buttons_[element]->setAccessibleDescription(
+        QString::fromUtf8(colours_.isLit(element) ? kLitDescription : kUnlitDescription));
 }
 
 void Form1::paintEvent(QPaintEvent* event) {

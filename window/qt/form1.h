@@ -2,6 +2,7 @@
 
 #include "colour.h"
 #include "controls.h"
+#include "elementcolours.h"
 #include "segmentlogic.h"
 #include "segmenttable.h"
 
@@ -68,8 +69,7 @@ private:
     void drawPoint(QPainter& painter) const;
     void describeElement(std::size_t element);
 
-    // The colour of each element, exactly as last written.
-    std::array<segments::Colour, segments::kSegmentCount> colours_;
+    ElementColours colours_;
     std::array<QPushButton*, segments::kSegmentCount> buttons_{};
     QLineEdit* text1_ = nullptr;
     QLabel* label1_ = nullptr;

@@ -38,7 +38,6 @@ Form1::Form1()
 Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, IAccPropServices* annotations)
     : logic_(*this, std::move(onFatal))
     , annotations_(annotations) {
-    colours_.fill(segments::kUnlit);
 
     // Assistive technology reads each button's lit state as its
     // description; the service that keeps them is got when it first asks.
@@ -335,18 +334,13 @@ void Form1::paint() {
 }
 
 bool Form1::readColour(std::size_t element, segments::Colour& colour) {
-    if (element >= colours_.size()) {
-        return false;
-    }
-    colour = colours_[element];
-    return true;
+    return colours_.read(element, colour);
 }
 
 bool Form1::writeColour(std::size_t element, segments::Colour colour) {
-    if (element >= colours_.size() || hwnd_ == nullptr) {
+    if (hwnd_ == nullptr || !colours_.write(element, colour)) {
         return false;
     }
-    colours_[element] = colour;
     describeElement(element);
     const RECT area = win32layout::elementRect(element, dpi_);
     return InvalidateRect(hwnd_, &area, TRUE) != FALSE;
@@ -363,7 +357,7 @@ void Form1::describeElement(std::size_t element) {
     if (!annotating_ || annotations_ == nullptr || buttons_[element] == nullptr) {
         return;
     }
-    const bool lit = colours_[element] != segments::kUnlit;
+    const bool lit = colours_.isLit(element);
     annotations_->SetHwndPropStr(buttons_[element], OBJID_CLIENT, CHILDID_SELF,
                                  PROPID_ACC_DESCRIPTION, lit ? kLitDescription : kUnlitDescription);
 }

@@ -2,6 +2,7 @@
 
 #include "colour.h"
 #include "controls.h"
+#include "elementcolours.h"
 #include "gdi.h"
 #include "segmentlogic.h"
 #include "segmenttable.h"
@@ -81,8 +82,7 @@ private:
     // Gets the annotation service if need be and describes every button.
     void startAnnotating();
 
-    // The colour of each element, exactly as last written.
-    std::array<segments::Colour, segments::kSegmentCount> colours_;
+    ElementColours colours_;
     segments::SegmentLogic logic_;
     HWND hwnd_ = nullptr;
     std::array<HWND, segments::kSegmentCount> buttons_{};
