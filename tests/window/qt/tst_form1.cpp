@@ -1,3 +1,4 @@
+#include "failingform.h"
 #include "form1.h"
 #include "pointoutline.h"
 #include "qtlayout.h"
@@ -64,25 +65,6 @@ protected:
     }
 };
 
-// Form1 whose one control operation named in `failing` fails.
-class FailingForm1 : public Form1 {
-public:
-    explicit FailingForm1(QByteArray failing)
-        : failing_(std::move(failing)) {}
-    bool readColour(std::size_t element, Colour& colour) override {
-        return failing_ != "readColour" && Form1::readColour(element, colour);
-    }
-    bool writeColour(std::size_t element, Colour colour) override {
-        return failing_ != "writeColour" && Form1::writeColour(element, colour);
-    }
-    bool writeText(std::string_view text) override {
-        return failing_ != "writeText" && Form1::writeText(text);
-    }
-
-private:
-    QByteArray failing_;
-};
-
 // Run in a child process: press "c" on a window whose `failing` operation
 // fails. The program's handler must end the process inside the press.
 int runFailingChild(const char* failing) {
@@ -90,7 +72,7 @@ int runFailingChild(const char* failing) {
     char name[] = "tst_form1";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
-    FailingForm1 form{QByteArray(failing)};
+    FailingForm<Form1> form{failing};
     form.show();
     QTest::mouseClick(button(form, 2), Qt::LeftButton);
     std::fputs("still running after the failed press\n", stdout);

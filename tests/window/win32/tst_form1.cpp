@@ -4,6 +4,7 @@
 // accessibility client asks, and the window at a system DPI of 192.
 #include "dialogfont.h"
 #include "drawing.h"
+#include "failingform.h"
 #include "fakeannotations.h"
 #include "form1.h"
 #include "gdi.h"
@@ -91,6 +92,40 @@ std::wstring className(HWND window) {
     return name.data();
 }
 
+// Polls the top-level windows of PROCESS every 20 ms, for up to 20 s, until
+// one of them is visible and of class WINDOW_CLASS; hands every window of
+// the process to SEEN on the way. Null if none came.
+HWND waitForVisibleWindow(DWORD process, const std::wstring& windowClass,
+                          const std::function<void(HWND)>& seen = {}) {
+    struct Search {
+        DWORD process;
+        const std::wstring& windowClass;
+        const std::function<void(HWND)>& seen;
+        HWND found = nullptr;
+    } search{process, windowClass, seen};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (search.found == nullptr && std::chrono::steady_clock::now() < deadline) {
+        Sleep(20);
+        EnumWindows(
+            [](HWND window, LPARAM found) {
+                auto& search = *reinterpret_cast<Search*>(found);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner == search.process) {
+                    if (search.seen) {
+                        search.seen(window);
+                    }
+                    if (IsWindowVisible(window) && className(window) == search.windowClass) {
+                        search.found = window;
+                    }
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+    }
+    return search.found;
+}
+
 // A child's rectangle in its parent's client coordinates.
 RECT childRect(HWND child) {
     RECT rect{};
@@ -146,25 +181,6 @@ void typeText(const std::wstring& text) {
     }
 }
 
-// Form1 whose control operation named `failing` fails.
-class FailingForm1 : public Form1 {
-public:
-    explicit FailingForm1(std::string failing)
-        : failing_(std::move(failing)) {}
-    bool readColour(std::size_t element, Colour& colour) override {
-        return failing_ != "readColour" && Form1::readColour(element, colour);
-    }
-    bool writeColour(std::size_t element, Colour colour) override {
-        return failing_ != "writeColour" && Form1::writeColour(element, colour);
-    }
-    bool writeText(std::string_view text) override {
-        return failing_ != "writeText" && Form1::writeText(text);
-    }
-
-private:
-    std::string failing_;
-};
-
 HWND failingForm = nullptr;
 
 // Inside the message box's own loop: report what the box and the window
@@ -209,7 +225,7 @@ void CALLBACK reportMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
 // fails. The program's handler must end the process inside the press.
 int runFailingChild(const char* failing) {
     _setmode(_fileno(stdout), _O_BINARY);
-    FailingForm1 form{std::string(failing)};
+    FailingForm<Form1> form{failing};
     form.show(SW_SHOWNORMAL);
     failingForm = form.hwnd();
     pump(form.hwnd());
@@ -1123,27 +1139,7 @@ TEST(Program, LoadsComOnlyWhenAnAccessibilityClientAsks) {
     std::vector<std::wstring> after;
     HWND form = nullptr;
     const Ended program = run(L"\"" + programPath() + L"\"", [&](HANDLE process) {
-        struct Search {
-            DWORD process;
-            HWND form = nullptr;
-        } search{GetProcessId(process)};
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (search.form == nullptr && std::chrono::steady_clock::now() < deadline) {
-            Sleep(20);
-            EnumWindows(
-                [](HWND window, LPARAM found) {
-                    auto& search = *reinterpret_cast<Search*>(found);
-                    DWORD owner = 0;
-                    GetWindowThreadProcessId(window, &owner);
-                    if (owner == search.process && IsWindowVisible(window) &&
-                        className(window) == Form1::kClassName) {
-                        search.form = window;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
-        }
-        form = search.form;
+        form = waitForVisibleWindow(GetProcessId(process), Form1::kClassName);
         if (form == nullptr) {
             return;
         }
@@ -1172,41 +1168,22 @@ TEST(Program, RefusesAnArgumentInAMessageBoxWhenItHasNoConsole) {
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
                                DETACHED_PROCESS, nullptr, nullptr, &startup, &process));
-    struct Search {
-        DWORD process;
-        HWND box = nullptr;
-        bool form = false;
-    } search{process.dwProcessId};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (search.box == nullptr && std::chrono::steady_clock::now() < deadline) {
-        Sleep(20);
-        EnumWindows(
-            [](HWND window, LPARAM found) {
-                auto& search = *reinterpret_cast<Search*>(found);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner == search.process) {
-                    search.form = search.form || className(window) == Form1::kClassName;
-                    if (IsWindowVisible(window) && className(window) == L"#32770") {
-                        search.box = window;
-                    }
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-    }
-    ASSERT_NE(search.box, nullptr);
+    bool formSeen = false;
+    const HWND box = waitForVisibleWindow(process.dwProcessId, L"#32770", [&formSeen](HWND window) {
+        formSeen = formSeen || className(window) == Form1::kClassName;
+    });
+    ASSERT_NE(box, nullptr);
     std::wstring texts;
-    for (HWND child = GetWindow(search.box, GW_CHILD); child != nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         if (className(child) == L"Static") {
             texts += windowText(child);
         }
     }
     EXPECT_EQ(texts, L"szegmens takes no arguments.");
-    EXPECT_EQ(windowText(search.box), L"szegmens");
-    EXPECT_FALSE(search.form);
-    PostMessageW(search.box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(windowText(box), L"szegmens");
+    EXPECT_FALSE(formSeen);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
