@@ -1,11 +1,16 @@
 # Sourced by the end-to-end tests of both programs: waiting, finding the
-# window by its title, and checking each element's colour on the screen.
+# window by its title, checking each element's colour and the value box on
+# the screen, and the program's end. The caller defines `fail MESSAGE` and
+# keeps the program's pid in `app_pid`.
 #   wait_for COMMAND...       polls COMMAND until it succeeds, for 20 s
 #   find_window               sets `window` to the program's visible window
 #   expect_colours RRGGBB...  one colour per element, a … g, then the point;
 #                             reads each centre with the caller's
 #                             `pixel X Y`, which prints RRGGBB
-#   value_is TEXT             the clipboard holds TEXT (what a copy put there)
+#   expect_value TEXT         the value box shows TEXT, read as a user
+#                             would: select it all and copy it
+#   expect_exit STATUS WHEN   waits for the program to end, then checks its
+#                             exit status
 
 wait_for() {
     local deadline=$((SECONDS + 20))
@@ -34,3 +39,19 @@ expect_colours() {
 # The owner of the clipboard answers xclip; one that never does must not
 # hold up the wait around this.
 value_is() { [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+
+expect_value() {
+    xdotool mousemove --window "$window" 128 236 click 1
+    xdotool key ctrl+a ctrl+c
+    wait_for value_is "$1" || fail "the value box does not show $1"
+}
+
+program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
+
+expect_exit() {
+    local expected=$1 when=$2 status=0
+    wait_for program_ended || fail "the program did not end $when"
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq "$expected" ] || fail "the program ended with status $status $when"
+}

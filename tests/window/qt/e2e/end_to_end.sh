@@ -52,10 +52,7 @@ done
 wait_for expect_colours 00c000 00c000 00ff00 00ff00 00ff00 00ff00 00c000 00c000 ||
     fail "the pressed elements are not lit, or others are"
 
-# Read the value box as a user would: select it all and copy it.
-xdotool mousemove --window "$window" 128 236 click 1
-xdotool key ctrl+a ctrl+c
-wait_for value_is 195 || fail "the value box does not show 195"
+expect_value 195
 
 "$probe" close "$window"
 expect_exit 0 "on close"

@@ -42,13 +42,8 @@ fail() {
     exit 1
 }
 
-wait_for() {
-    local deadline=$((SECONDS + 20))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+# shellcheck source=../../e2e/window.sh
+. "$(dirname "$0")/../../e2e/window.sh"
 
 unset DISPLAY
 export WAYLAND_DISPLAY=szegmens-test
@@ -96,9 +91,9 @@ expect_request xdg_toplevel set_min_size "304, 297"
 expect_request xdg_toplevel set_max_size "304, 297"
 expect_request wl_surface set_buffer_scale "$scale"
 
-# The screen, read at the centre of each element, a ... g, then the point,
-# in the client area's pixels.
-centres=("124 56" "168 92" "168 164" "124 200" "80 164" "80 92" "124 128" "180 212")
+# The screen, read at the centre of each element (window.sh's `centres`, in
+# the client area's pixels) from one screenshot for all of them, in place
+# of window.sh's pixel by pixel.
 screen_colours() {
     rm -rf "$work/shot" && mkdir "$work/shot"
     (cd "$work/shot" && timeout 5 weston-screenshooter >/dev/null 2>&1) || return 1

@@ -2,8 +2,6 @@
 # helpers to wait and to fail, and the clean-up of everything started here.
 #   start_xserver WIDTHxHEIGHT   starts Xvfb and exports DISPLAY
 #   fail MESSAGE                 says what failed, with the program's stderr
-#   expect_exit STATUS WHEN      waits for the program to end, then checks
-#                                its exit status
 # with the helpers that the tests of both programs share, in
 # tests/window/e2e/window.sh.
 # The caller puts the program's pid in app_pid and its stderr in
@@ -46,13 +44,4 @@ if [ -z "${SZEGMENS_E2E_SESSION_BUS:-}" ]; then
     unset DBUS_SESSION_BUS_ADDRESS
 fi
 
-program_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
-
-expect_exit() {
-    local expected=$1 when=$2 status=0
-    wait_for program_ended || fail "the program did not end $when"
-    wait "$app_pid" || status=$?
-    app_pid=""
-    [ "$status" -eq "$expected" ] || fail "the program ended with status $status $when"
-}
 

@@ -83,21 +83,10 @@ done
 wait_for expect_colours 00c000 00c000 00c000 00ff00 00ff00 00ff00 00c000 00c000 ||
     fail "the pressed elements are not lit, or others are"
 
-# Read the value box as a user would: select it all and copy it.
-xdotool mousemove --window "$window" 128 236 click 1
-xdotool key ctrl+a ctrl+c
-wait_for value_is 199 || fail "the value box does not show 199"
+expect_value 199
 
 "$wm_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
 # Wine takes about two seconds to let a closed window go.
-deadline=$((SECONDS + 20))
-while kill -0 "$app_pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the program did not end on close"
-    sleep 0.05
-done
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+expect_exit 0 "on close"
 [ ! -s "$work/app.err" ] || fail "the program wrote to standard error"
 echo "end_to_end_win32: passed"
