@@ -1,13 +1,13 @@
 #include "form1.h"
 
+#include "comruntime.h"
 #include "dialogfont.h"
 #include "drawing.h"
 #include "fatalerror.h"
+#include "segmentbuttonaccessible.h"
 #include "win32layout.h"
 
 #include <commctrl.h>
-#include <initguid.h> // defines the oleacc GUIDs below in this file
-
 #include <oleacc.h>
 
 #include <string>
@@ -35,16 +35,8 @@ HINSTANCE thisModule() {
 Form1::Form1()
     : Form1(exitOnControlFailure) {}
 
-Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, IAccPropServices* annotations)
-    : logic_(*this, std::move(onFatal))
-    , annotations_(annotations) {
-
-    // Assistive technology reads each button's lit state as its
-    // description; the service that keeps them is got when it first asks.
-    if (annotations_ != nullptr) {
-        annotations_->AddRef();
-    }
-
+Form1::Form1(segments::SegmentLogic::FatalHandler onFatal)
+    : logic_(*this, std::move(onFatal)) {
     // The standard controls in the version the manifest asks for (6).
     const INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);
@@ -62,69 +54,62 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, IAccPropServices* ann
 }
 
 Form1::~Form1() {
+    // The buttons' objects are disconnected as the buttons go, before COM.
     if (hwnd_ != nullptr) {
         DestroyWindow(hwnd_);
-    }
-    if (annotations_ != nullptr) {
-        annotations_->Release();
-    }
-    if (comUninitialise_ != nullptr) {
-        comUninitialise_();
-    }
-    if (com_ != nullptr) {
-        FreeLibrary(com_);
     }
 }
 
 LRESULT CALLBACK Form1::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
-                                   UINT_PTR id, DWORD_PTR form) {
-    if (message == WM_GETOBJECT) {
-        reinterpret_cast<Form1*>(form)->startAnnotating();
-    } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(button, &Form1::buttonProc, id);
+                                   UINT_PTR row, DWORD_PTR form) {
+    auto* self = reinterpret_cast<Form1*>(form);
+    switch (message) {
+    case WM_GETOBJECT:
+        // Zero-extended from 32 bits on 64-bit Windows. Every other object,
+        // UI Automation's root too, is the button's own.
+        if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT) {
+            if (const LRESULT object = self->accessibleObject(row, wParam); object != 0) {
+                return object;
+            }
+        }
+        break;
+    case WM_NCDESTROY:
+        self->disconnectAccessible(row);
+        RemoveWindowSubclass(button, &Form1::buttonProc, row);
+        break;
+    default:
+        break;
     }
     return DefSubclassProc(button, message, wParam, lParam);
 }
 
-namespace {
-
-// A function of a DLL loaded at run time, as the type it has.
-template <typename Function> Function function(HMODULE module, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+LRESULT Form1::accessibleObject(std::size_t row, WPARAM wParam) {
+    if (row >= accessibles_.size() || buttons_[row] == nullptr) {
+        return 0;
+    }
+    if (!com_) {
+        com_ = ComRuntime::load();
+        if (!com_) {
+            return 0;
+        }
+    }
+    if (!accessibles_[row]) {
+        accessibles_[row] = SegmentButtonAccessible::create(
+            buttons_[row], *com_, [this, row] { return colours_.isLit(row); });
+        if (!accessibles_[row]) {
+            return 0;
+        }
+    }
+    // The client's reference is LresultFromObject's own; the window keeps
+    // its one.
+    return com_->lresultFromObject(IID_IAccessible, wParam,
+                                   static_cast<IAccessible*>(accessibles_[row].Get()));
 }
 
-} // namespace
-
-void Form1::startAnnotating() {
-    if (annotating_) {
-        return;
-    }
-    annotating_ = true;
-    // The system's service, through COM loaded now: ole32 and oleacc cost
-    // the program nothing while no accessibility client runs. Without the
-    // service the window works as before.
-    if (annotations_ == nullptr) {
-        com_ = LoadLibraryW(L"ole32.dll");
-        if (com_ == nullptr) {
-            return;
-        }
-        const auto initialise = function<HRESULT(WINAPI*)(LPVOID, DWORD)>(com_, "CoInitializeEx");
-        const auto create = function<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>(
-            com_, "CoCreateInstance");
-        const auto uninitialise = function<void(WINAPI*)()>(com_, "CoUninitialize");
-        if (initialise == nullptr || create == nullptr || uninitialise == nullptr ||
-            FAILED(initialise(nullptr, COINIT_APARTMENTTHREADED))) {
-            return;
-        }
-        comUninitialise_ = uninitialise;
-        if (FAILED(create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                          IID_IAccPropServices, reinterpret_cast<void**>(&annotations_)))) {
-            annotations_ = nullptr;
-            return;
-        }
-    }
-    for (std::size_t row = 0; row < buttons_.size(); ++row) {
-        describeElement(row);
+void Form1::disconnectAccessible(std::size_t row) {
+    if (row < accessibles_.size() && accessibles_[row]) {
+        accessibles_[row]->disconnect();
+        accessibles_[row].Reset();
     }
 }
 
@@ -179,8 +164,8 @@ void Form1::createControls() {
             0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
             0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + row)),
             module, nullptr);
-        SetWindowSubclass(buttons_[row], &Form1::buttonProc, 0, reinterpret_cast<DWORD_PTR>(this));
-        describeElement(row); // if a client asked while the window was being made
+        SetWindowSubclass(buttons_[row], &Form1::buttonProc, row,
+                          reinterpret_cast<DWORD_PTR>(this));
     }
     // The label stands just before the value box: assistive technology
     // names the box after it.
@@ -300,16 +285,7 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         applyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
-    case WM_GETOBJECT:
-        startAnnotating();
-        return DefWindowProcW(hwnd_, message, wParam, lParam);
     case WM_DESTROY:
-        if (annotating_ && annotations_ != nullptr) {
-            for (HWND button : buttons_) {
-                annotations_->ClearHwndProps(button, OBJID_CLIENT, CHILDID_SELF,
-                                             &PROPID_ACC_DESCRIPTION, 1);
-            }
-        }
         PostQuitMessage(0);
         return 0;
     default:
@@ -338,10 +314,15 @@ bool Form1::readColour(std::size_t element, segments::Colour& colour) {
 }
 
 bool Form1::writeColour(std::size_t element, segments::Colour colour) {
-    if (hwnd_ == nullptr || !colours_.write(element, colour)) {
+    segments::Colour before = 0;
+    if (hwnd_ == nullptr || !colours_.read(element, before) || !colours_.write(element, colour)) {
         return false;
     }
-    describeElement(element);
+    // Told once the state has changed, so that a client that asks while it
+    // handles the event hears the new one.
+    if (segments::isLit(before) != colours_.isLit(element)) {
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, buttons_[element], OBJID_CLIENT, CHILDID_SELF);
+    }
     const RECT area = win32layout::elementRect(element, dpi_);
     return InvalidateRect(hwnd_, &area, TRUE) != FALSE;
 }
@@ -350,14 +331,10 @@ bool Form1::writeText(std::string_view text) {
     if (text1_ == nullptr) {
         return false;
     }
-    return SetWindowTextW(text1_, widen(text).c_str()) != FALSE;
-}
-
-void Form1::describeElement(std::size_t element) {
-    if (!annotating_ || annotations_ == nullptr || buttons_[element] == nullptr) {
-        return;
+    if (!SetWindowTextW(text1_, widen(text).c_str())) {
+        return false;
     }
-    const bool lit = colours_.isLit(element);
-    annotations_->SetHwndPropStr(buttons_[element], OBJID_CLIENT, CHILDID_SELF,
-                                 PROPID_ACC_DESCRIPTION, lit ? kLitDescription : kUnlitDescription);
+    // The edit control may not tell assistive technology itself.
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, text1_, OBJID_CLIENT, CHILDID_SELF);
+    return true;
 }

@@ -9,11 +9,15 @@
 
 #include <windows.h>
 
+#include <wrl/client.h>
+
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
-struct IAccPropServices;
+class ComRuntime;
+class SegmentButtonAccessible;
 
 // The program's one window: the seven-segment digit and its point drawn on
 // the window's surface, a button beside each element, and the value box.
@@ -23,20 +27,16 @@ class Form1 : public segments::Controls {
 public:
     // The program's window: a failed control operation ends the program.
     Form1();
-    // `annotations` receives each button's accessible description; by
-    // default the system's accessibility property service. Either is first
-    // used when an accessibility client first asks the window or a button
-    // for its object (WM_GETOBJECT): until then the program loads no COM.
-    explicit Form1(segments::SegmentLogic::FatalHandler onFatal,
-                   IAccPropServices* annotations = nullptr);
+    // Assistive technology gets each button's object of the program's own
+    // (SegmentButtonAccessible) when it first asks for it (WM_GETOBJECT):
+    // COM is loaded then, not before.
+    explicit Form1(segments::SegmentLogic::FatalHandler onFatal);
     ~Form1() override;
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
     static constexpr const wchar_t* kTitle = L"7 Szegmenses konverzi\u00f3";
     static constexpr const wchar_t* kLabelText = L"Koverzios \u00e9rt\u00e9k";
-    static constexpr const wchar_t* kLitDescription = L"vil\u00e1g\u00edt";
-    static constexpr const wchar_t* kUnlitDescription = L"nem vil\u00e1g\u00edt";
     static constexpr const wchar_t* kClassName = L"szegmens.Form1";
 
     // Control IDs: Command1 … Command8 in the rows of the segment table,
@@ -78,9 +78,11 @@ private:
     // Sizes the font, places the window and every control for `dpi`.
     void applyDpi(UINT dpi, const RECT* suggested);
     void paint();
-    void describeElement(std::size_t element);
-    // Gets the annotation service if need be and describes every button.
-    void startAnnotating();
+    // The answer to a client's WM_GETOBJECT for `row`'s button: its object,
+    // made on the first query (with COM, loaded then); 0 if it cannot be.
+    LRESULT accessibleObject(std::size_t row, WPARAM wParam);
+    // Cuts the clients of `row`'s object off as its button goes.
+    void disconnectAccessible(std::size_t row);
 
     ElementColours colours_;
     segments::SegmentLogic logic_;
@@ -91,10 +93,9 @@ private:
     HWND focus_ = nullptr; // the control that had the focus when the window was deactivated
     UINT dpi_ = 96;
     gdi::Font font_;
-    IAccPropServices* annotations_ = nullptr;
-    bool annotating_ = false; // an accessibility client has asked; descriptions are kept
-    HMODULE com_ = nullptr;   // ole32.dll, loaded for the system's service
-    void(WINAPI* comUninitialise_)() = nullptr; // its CoUninitialize, once COM is initialised
-    bool placing_ = false;                      // applyDpi() is sizing the window
-    SIZE frame_{}; // the window's size that gives the client area its size
+    std::unique_ptr<ComRuntime> com_; // once a client has asked for a button's object
+    std::array<Microsoft::WRL::ComPtr<SegmentButtonAccessible>, segments::kSegmentCount>
+        accessibles_;
+    bool placing_ = false; // applyDpi() is sizing the window
+    SIZE frame_{};         // the window's size that gives the client area its size
 };

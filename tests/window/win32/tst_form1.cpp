@@ -1,21 +1,30 @@
 // Form1 on Win32, in this process: its window, controls, painting, control
-// operations, keyboard and end; and, in child processes, a failing control
-// operation, the program's refusal of arguments, what it loads before an
-// accessibility client asks, and the window at a system DPI of 192.
+// operations, keyboard, focus and end, and its buttons' accessible objects
+// where no client in another process can reach them; and, in child
+// processes, a failing control operation, the program's refusal of
+// arguments, what it loads before an accessibility client asks, and the
+// window at a system DPI of 192.
+//
+// IID_IAccessible defined here: MinGW's oleacc import library has a stub.
+#include <initguid.h>
+
+#include <oleacc.h>
+
+#include "childprocess.h"
 #include "dialogfont.h"
 #include "drawing.h"
 #include "failingform.h"
-#include "fakeannotations.h"
 #include "form1.h"
 #include "gdi.h"
 #include "layout.h"
 #include "messageloop.h"
+#include "processwindows.h"
 #include "segmenttable.h"
 
 #include <windows.h>
 
-#include <oleacc.h>
 #include <psapi.h>
+#include <wrl/client.h>
 
 #include <gtest/gtest.h>
 
@@ -78,52 +87,6 @@ bool pumpUntil(HWND dialog, const std::function<bool()>& done) {
 
 void pump(HWND dialog) {
     pumpUntil(dialog, [] { return true; });
-}
-
-std::wstring windowText(HWND window) {
-    std::array<wchar_t, 256> text{};
-    GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-    return text.data();
-}
-
-std::wstring className(HWND window) {
-    std::array<wchar_t, 64> name{};
-    GetClassNameW(window, name.data(), static_cast<int>(name.size()));
-    return name.data();
-}
-
-// Polls the top-level windows of PROCESS every 20 ms, for up to 20 s, until
-// one of them is visible and of class WINDOW_CLASS; hands every window of
-// the process to SEEN on the way. Null if none came.
-HWND waitForVisibleWindow(DWORD process, const std::wstring& windowClass,
-                          const std::function<void(HWND)>& seen = {}) {
-    struct Search {
-        DWORD process;
-        const std::wstring& windowClass;
-        const std::function<void(HWND)>& seen;
-        HWND found = nullptr;
-    } search{process, windowClass, seen};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (search.found == nullptr && std::chrono::steady_clock::now() < deadline) {
-        Sleep(20);
-        EnumWindows(
-            [](HWND window, LPARAM found) {
-                auto& search = *reinterpret_cast<Search*>(found);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner == search.process) {
-                    if (search.seen) {
-                        search.seen(window);
-                    }
-                    if (IsWindowVisible(window) && className(window) == search.windowClass) {
-                        search.found = window;
-                    }
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-    }
-    return search.found;
 }
 
 // A child's rectangle in its parent's client coordinates.
@@ -241,61 +204,23 @@ struct Ended {
     std::string err;
 };
 
-std::string readAll(HANDLE pipe) {
-    std::string text;
-    std::array<char, 4096> buffer{};
-    DWORD got = 0;
-    while (ReadFile(pipe, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) &&
-           got > 0) {
-        text.append(buffer.data(), got);
-    }
-    return text;
-}
-
 // Runs `commandLine` with its standard output and error in pipes of ours,
-// calls `started` with the process, and waits (at most 30 s) for it to end.
-// A process that has not ended by then is ended, with status 0xDEAD.
-Ended run(std::wstring commandLine, const std::function<void(HANDLE)>& started = {}) {
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    HANDLE outRead = nullptr;
-    HANDLE outWrite = nullptr;
-    HANDLE errRead = nullptr;
-    HANDLE errWrite = nullptr;
-    CreatePipe(&outRead, &outWrite, &inherit, 0);
-    CreatePipe(&errRead, &errWrite, &inherit, 0);
-    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = outWrite;
-    startup.hStdError = errWrite;
-    PROCESS_INFORMATION process{};
+// hands the process to `started`, and waits (for ChildProcess::kDeadline)
+// for it to end. A process that has not ended by then, or that `started`
+// gives up on by answering false, is ended at once, with status 0xDEAD.
+Ended run(std::wstring commandLine, const std::function<bool(HANDLE)>& started = {}) {
+    ChildProcess child(std::move(commandLine));
     Ended result;
-    const BOOL made = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                     nullptr, nullptr, &startup, &process);
-    CloseHandle(outWrite);
-    CloseHandle(errWrite);
-    if (made) {
-        if (started) {
-            started(process.hProcess);
-        }
-        // Read once it has ended: the child writes little enough that
-        // neither pipe fills. One that does not end is ended.
-        if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) {
-            GetExitCodeProcess(process.hProcess, &result.status);
-        } else {
-            TerminateProcess(process.hProcess, 0xDEAD);
-            WaitForSingleObject(process.hProcess, 5000);
-        }
-        result.out = readAll(outRead);
-        result.err = readAll(errRead);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
+    if (!child.started()) {
+        return result;
     }
-    CloseHandle(outRead);
-    CloseHandle(errRead);
+    if (started && !started(child.handle())) {
+        result.status = child.wait(0);
+    } else {
+        result.status = child.wait();
+    }
+    result.out = child.out();
+    result.err = child.err();
     return result;
 }
 
@@ -893,73 +818,264 @@ TEST_F(Form1Test, ControlsHaveAccessibleNames) {
     EXPECT_EQ(Accessible(form->text1()).name(), L"Koverzios \u00e9rt\u00e9k");
 }
 
-// Each button's accessible description says whether its element is lit:
-// kept from the first time an accessibility client asks the window or a
-// button for its object, then after every colour write, whatever value it
-// wrote; the window clears them when it goes.
-TEST(Form1Annotations, ButtonsDescribeTheirElementsStateAfterEveryWrite) {
-    const std::wstring lit = L"vil\u00e1g\u00edt";
-    const std::wstring unlit = L"nem vil\u00e1g\u00edt";
-    FakeAnnotations annotations;
-    std::array<HWND, kSegmentCount> buttons{};
-    {
-        Form1 form(
-            [](const segments::ControlFailure& failure) { ADD_FAILURE() << failure.describe(); },
-            &annotations);
-        ASSERT_NE(form.hwnd(), nullptr);
-        SendMessageW(form.button(2), BM_CLICK, 0, 0);
-        EXPECT_TRUE(annotations.descriptions.empty());
-        // A client asks one button: every button is described at once.
-        SendMessageW(form.button(6), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
-        for (std::size_t row = 0; row < kSegmentCount; ++row) {
-            buttons[row] = form.button(row);
-            EXPECT_EQ(annotations.descriptions[buttons[row]], row == 2 ? lit : unlit) << row;
-        }
-        SendMessageW(form.button(2), BM_CLICK, 0, 0);
-        for (std::size_t row = 0; row < kSegmentCount; ++row) {
-            EXPECT_EQ(annotations.descriptions[buttons[row]], unlit) << row;
-        }
-        const std::pair<Colour, std::wstring> writes[] = {
-            {kLit, lit}, {kUnlit, unlit}, {0xFF00FF00U, lit}, {0U, lit}, {kUnlit, unlit}};
-        for (const auto& [colour, description] : writes) {
-            for (std::size_t row = 0; row < kSegmentCount; ++row) {
-                ASSERT_TRUE(form.writeColour(row, colour));
-                EXPECT_EQ(annotations.descriptions[buttons[row]], description)
-                    << std::hex << colour << " on " << row;
-            }
-        }
-        EXPECT_EQ(annotations.descriptions.size(), kSegmentCount);
+// A button's object as a client in this process gets it: the answer to
+// WM_GETOBJECT, its lParam zero-extended as it arrives on 64-bit Windows.
+Microsoft::WRL::ComPtr<IAccessible> objectOf(HWND button) {
+    const LRESULT answer = SendMessageW(button, WM_GETOBJECT, 0,
+                                        static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT)));
+    Microsoft::WRL::ComPtr<IAccessible> object;
+    if (answer > 0) {
+        ObjectFromLresult(answer, IID_IAccessible, 0,
+                          reinterpret_cast<void**>(object.GetAddressOf()));
     }
-    pump(nullptr);
-    for (HWND button : buttons) {
-        EXPECT_EQ(annotations.cleared[button], 1);
-    }
-    EXPECT_EQ(annotations.wrongTarget, 0);
-    EXPECT_EQ(annotations.references, 1U);
+    return object;
 }
 
-// Asked on the window itself first, it describes every button too; a
-// window never asked leaves the service untouched.
-TEST(Form1Annotations, StartWithTheFirstQueryOfTheWindowAndNotBefore) {
-    FakeAnnotations asked;
-    FakeAnnotations never;
-    {
-        auto fail = [](const segments::ControlFailure& failure) {
-            ADD_FAILURE() << failure.describe();
-        };
-        Form1 form(fail, &asked);
-        Form1 quiet(fail, &never);
-        ASSERT_NE(form.hwnd(), nullptr);
-        SendMessageW(form.hwnd(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
-        for (std::size_t row = 0; row < kSegmentCount; ++row) {
-            EXPECT_EQ(asked.descriptions[form.button(row)], L"nem vil\u00e1g\u00edt") << row;
+VARIANT childVariant(VARTYPE type, LONG id) {
+    VARIANT child{};
+    child.vt = type;
+    child.lVal = id;
+    return child;
+}
+
+// What each of the object's own answers gives for `child`: its HRESULTs,
+// in the order name, role, state, description, default action, the action.
+std::vector<HRESULT> answersFor(IAccessible* object, VARIANT child) {
+    std::vector<HRESULT> results;
+    BSTR text = nullptr;
+    VARIANT value{};
+    for (auto property : {&IAccessible::get_accName, &IAccessible::get_accDescription,
+                          &IAccessible::get_accDefaultAction}) {
+        results.push_back((object->*property)(child, &text));
+        SysFreeString(text);
+        text = nullptr;
+    }
+    results.push_back(object->get_accRole(child, &value));
+    results.push_back(object->get_accState(child, &value));
+    results.push_back(object->accDoDefaultAction(child));
+    return results;
+}
+
+// Events this thread's hook hears from this process, by kind and window.
+class HeardEvents {
+public:
+    HeardEvents() {
+        current_ = this;
+        hook_ =
+            SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
+                            &HeardEvents::onEvent, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    }
+    ~HeardEvents() {
+        UnhookWinEvent(hook_);
+        current_ = nullptr;
+    }
+    HeardEvents(const HeardEvents&) = delete;
+    HeardEvents& operator=(const HeardEvents&) = delete;
+
+    bool hooked() const { return hook_ != nullptr; }
+    // How many of `event` for (window, OBJID_CLIENT, CHILDID_SELF) came
+    // since the last count, the events waiting handled first; -1 for any of
+    // the kind on another object of the window.
+    int count(DWORD event, HWND window) {
+        pump(nullptr);
+        int n = 0;
+        for (const auto& [kind, from, object, child] : heard_) {
+            if (kind == event && from == window) {
+                n += object == OBJID_CLIENT && child == CHILDID_SELF ? 1 : -100;
+            }
         }
-        SendMessageW(quiet.button(0), BM_CLICK, 0, 0);
+        heard_.clear();
+        return n < 0 ? -1 : n;
+    }
+
+private:
+    static void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
+                                 DWORD, DWORD) {
+        if (current_ != nullptr) {
+            current_->heard_.push_back({event, window, object, child});
+        }
+    }
+
+    struct Heard {
+        DWORD event;
+        HWND window;
+        LONG object;
+        LONG child;
+    };
+    static inline HeardEvents* current_ = nullptr;
+    HWINEVENTHOOK hook_ = nullptr;
+    std::vector<Heard> heard_;
+};
+
+// Each button's object of the program's own answers for the button alone:
+// a check box named by its caption, focusable, focused while it has the
+// focus; E_INVALIDARG for any child.
+TEST_F(Form1Test, ButtonObjectsAnswerForTheirButtonAndNoChild) {
+    const VARIANT self = childVariant(VT_I4, CHILDID_SELF);
+    for (std::size_t row = 0; row < kSegmentCount; ++row) {
+        SCOPED_TRACE(kControls[row].name);
+        const auto object = objectOf(form->button(row));
+        ASSERT_NE(object, nullptr);
+        VARIANT value{};
+        ASSERT_EQ(object->get_accRole(self, &value), S_OK);
+        EXPECT_EQ(value.lVal, ROLE_SYSTEM_CHECKBUTTON);
+        EXPECT_EQ(Accessible(form->button(row)).name(), kControls[row].text);
+        ASSERT_EQ(object->get_accState(self, &value), S_OK);
+        // Focused: Command1 at start, each after it only once given the focus.
+        EXPECT_EQ(value.lVal, STATE_SYSTEM_FOCUSABLE | (row == 0 ? STATE_SYSTEM_FOCUSED : 0));
+        SetFocus(form->button(row));
+        ASSERT_EQ(object->get_accState(self, &value), S_OK);
+        EXPECT_EQ(value.lVal, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
+        SetFocus(form->text1());
+        ASSERT_EQ(object->get_accState(self, &value), S_OK);
+        EXPECT_EQ(value.lVal, STATE_SYSTEM_FOCUSABLE);
+        for (const VARIANT& child : {childVariant(VT_I4, 1), childVariant(VT_I4, 8),
+                                     childVariant(VT_I4, -1), childVariant(VT_BSTR, 0)}) {
+            EXPECT_EQ(answersFor(object.Get(), child), std::vector<HRESULT>(6, E_INVALIDARG))
+                << "child " << child.lVal << " of type " << child.vt;
+        }
+    }
+    EXPECT_EQ(windowText(form->text1()), L"") << "a child's default action pressed the button";
+}
+
+// Checked, described and acted on by the same rule of what counts as lit
+// as the press uses, after every colour write; a write that changes that
+// state raises one state change for the button, one that does not none.
+// Every write of the value box's text raises a value change.
+TEST_F(Form1Test, ButtonObjectsFollowEveryColourWriteWithOneStateChange) {
+    HeardEvents events;
+    ASSERT_TRUE(events.hooked());
+    const VARIANT self = childVariant(VT_I4, CHILDID_SELF);
+    struct Write {
+        Colour colour;
+        bool lit;
+        int changes;
+    };
+    const Write writes[] = {{kLit, true, 1},        {kLit, true, 0},    {0xFF00FF00U, true, 0},
+                            {kUnlit, false, 1},     {kUnlit, false, 0}, {0U, true, 1},
+                            {0x0100C000U, true, 0}, {kUnlit, false, 1}};
+    for (std::size_t row = 0; row < kSegmentCount; ++row) {
+        const auto object = objectOf(form->button(row));
+        ASSERT_NE(object, nullptr);
+        for (const Write& write : writes) {
+            SCOPED_TRACE(testing::Message()
+                         << std::hex << write.colour << " on " << kControls[row].name);
+            ASSERT_TRUE(form->writeColour(row, write.colour));
+            EXPECT_EQ(events.count(EVENT_OBJECT_STATECHANGE, form->button(row)), write.changes);
+            VARIANT state{};
+            ASSERT_EQ(object->get_accState(self, &state), S_OK);
+            EXPECT_EQ((state.lVal & STATE_SYSTEM_CHECKED) != 0, write.lit);
+            EXPECT_EQ(Accessible(form->button(row)).description(),
+                      write.lit ? L"vil\u00e1g\u00edt" : L"nem vil\u00e1g\u00edt");
+            EXPECT_EQ(Accessible(form->button(row)).get(&IAccessible::get_accDefaultAction),
+                      write.lit ? L"Uncheck" : L"Check");
+        }
+    }
+    for (const char* text : {"1", "1", "255", ""}) {
+        ASSERT_TRUE(form->writeText(text));
+        EXPECT_GE(events.count(EVENT_OBJECT_VALUECHANGE, form->text1()), 1) << text;
+    }
+    for (HWND button : {form->button(0), form->button(7)}) {
+        EXPECT_EQ(events.count(EVENT_OBJECT_STATECHANGE, button), 0);
+    }
+}
+
+// The default action presses the button as a click does, once the call
+// has returned.
+TEST_F(Form1Test, ButtonObjectsDefaultActionPressesTheButton) {
+    const VARIANT self = childVariant(VT_I4, CHILDID_SELF);
+    for (std::size_t row = 0; row < kSegmentCount; ++row) {
+        SCOPED_TRACE(kControls[row].name);
+        const auto object = objectOf(form->button(row));
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(object->accDoDefaultAction(self), S_OK);
+        EXPECT_TRUE(pumpUntil(hwnd(), [this, row] {
+            return windowText(form->text1()) == std::to_wstring(1 << row);
+        })) << narrow(windowText(form->text1()));
+        EXPECT_EQ(centrePixel(row), kLitPixel);
+        ASSERT_EQ(object->accDoDefaultAction(self), S_OK);
+        EXPECT_TRUE(pumpUntil(hwnd(), [this] { return windowText(form->text1()) == L"0"; }));
+        EXPECT_EQ(centrePixel(row), kUnlitPixel);
+    }
+}
+
+// UI Automation's root object (uiautomationcore.h's UiaRootObjectId).
+constexpr LONG kUiaRootObjectId = -25;
+
+// Only the button's client object is the program's own; every other
+// object, UI Automation's root too, is left to the button. Asked again,
+// the window hands out the same object.
+TEST_F(Form1Test, ButtonObjectIsOnlyTheClientAndOneObjectPerButton) {
+    const HWND button = form->button(3);
+    for (const LONG id :
+         {static_cast<LONG>(OBJID_WINDOW), kUiaRootObjectId, static_cast<LONG>(OBJID_CARET), 1L}) {
+        EXPECT_EQ(
+            SendMessageW(button, WM_GETOBJECT, 0, static_cast<LPARAM>(static_cast<DWORD>(id))), 0)
+            << id;
+    }
+    const auto first = objectOf(button);
+    const auto again = objectOf(button);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(again, nullptr);
+    Microsoft::WRL::ComPtr<IUnknown> a;
+    Microsoft::WRL::ComPtr<IUnknown> b;
+    first.As(&a);
+    again.As(&b);
+    EXPECT_EQ(a.Get(), b.Get());
+    // Sign-extended, as a 32-bit sender's, it is the same object.
+    const LRESULT answer = SendMessageW(button, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT));
+    Microsoft::WRL::ComPtr<IUnknown> c;
+    ASSERT_GT(answer, 0);
+    ObjectFromLresult(answer, IID_IUnknown, 0, reinterpret_cast<void**>(c.GetAddressOf()));
+    EXPECT_EQ(a.Get(), c.Get());
+    Microsoft::WRL::ComPtr<IOleWindow> window;
+    ASSERT_EQ(first.As(&window), S_OK);
+    HWND found = nullptr;
+    EXPECT_EQ(window->GetWindow(&found), S_OK);
+    EXPECT_EQ(found, button);
+}
+
+// An object's references, read without changing them.
+ULONG referencesOf(IUnknown* object) {
+    object->AddRef();
+    return object->Release();
+}
+
+// The window keeps one reference to each object, whoever asks how often,
+// and lets go of it when the window goes; the object is disconnected then:
+// a client still holding it is answered RPC_E_DISCONNECTED.
+TEST(Form1ButtonObject, IsKeptOnceAndDisconnectedWhenTheWindowGoes) {
+    std::array<Microsoft::WRL::ComPtr<IAccessible>, kSegmentCount> objects;
+    std::array<ULONG, kSegmentCount> held{};
+    {
+        Form1 form(
+            [](const segments::ControlFailure& failure) { ADD_FAILURE() << failure.describe(); });
+        ASSERT_NE(form.hwnd(), nullptr);
+        for (std::size_t row = 0; row < kSegmentCount; ++row) {
+            objects[row] = objectOf(form.button(row));
+            ASSERT_NE(objects[row], nullptr);
+            held[row] = referencesOf(objects[row].Get());
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NE(objectOf(form.button(row)), nullptr);
+            }
+            EXPECT_EQ(referencesOf(objects[row].Get()), held[row]) << row;
+        }
     }
     pump(nullptr);
-    EXPECT_TRUE(never.descriptions.empty());
-    EXPECT_TRUE(never.cleared.empty());
-    EXPECT_EQ(never.references, 1U);
+    const VARIANT self = childVariant(VT_I4, CHILDID_SELF);
+    for (std::size_t row = 0; row < kSegmentCount; ++row) {
+        IAccessible* object = objects[row].Get();
+        EXPECT_EQ(referencesOf(object), held[row] - 1) << row;
+        EXPECT_EQ(answersFor(object, self), std::vector<HRESULT>(6, RPC_E_DISCONNECTED));
+        Microsoft::WRL::ComPtr<IDispatch> parent;
+        EXPECT_EQ(object->get_accParent(parent.GetAddressOf()), RPC_E_DISCONNECTED);
+        LONG x = 0;
+        EXPECT_EQ(object->accLocation(&x, &x, &x, &x, self), RPC_E_DISCONNECTED);
+        Microsoft::WRL::ComPtr<IOleWindow> window;
+        ASSERT_EQ(objects[row].As(&window), S_OK);
+        HWND found = nullptr;
+        EXPECT_EQ(window->GetWindow(&found), RPC_E_DISCONNECTED);
+    }
 }
 
 // A WM_DPICHANGED to 192 DPI doubles the client area, every control, the
@@ -1058,12 +1174,15 @@ TEST(Form1AtSystemDpi, OpensAt192DpiWithEverythingDoubled) {
     const HANDLE windowMade = CreateEventW(&inherit, TRUE, FALSE, nullptr);
     ASSERT_NE(windowMade, nullptr);
     SystemDpi dpi(192);
-    const Ended child = run(L"\"" + thisProgram() + L"\" --at-192-dpi-child " +
-                                std::to_wstring(reinterpret_cast<std::uintptr_t>(windowMade)),
-                            [&dpi, windowMade](HANDLE) {
-                                WaitForSingleObject(windowMade, 10000);
-                                dpi.restore();
-                            });
+    const Ended child =
+        run(L"\"" + thisProgram() + L"\" --at-192-dpi-child " +
+                std::to_wstring(reinterpret_cast<std::uintptr_t>(windowMade)),
+            [&dpi, windowMade](HANDLE) {
+                const bool made =
+                    WaitForSingleObject(windowMade, ChildProcess::kDeadline) == WAIT_OBJECT_0;
+                dpi.restore();
+                return made;
+            });
     CloseHandle(windowMade);
     EXPECT_EQ(child.status, 0U);
     EXPECT_EQ(child.out, "dpi 192, client 608x594 at 306,218, 0 controls misplaced, 0 band pixels "
@@ -1139,20 +1258,23 @@ TEST(Program, LoadsComOnlyWhenAnAccessibilityClientAsks) {
     std::vector<std::wstring> after;
     HWND form = nullptr;
     const Ended program = run(L"\"" + programPath() + L"\"", [&](HANDLE process) {
-        form = waitForVisibleWindow(GetProcessId(process), Form1::kClassName);
+        form = waitForVisibleWindow(process, Form1::kClassName, ChildProcess::kDeadline);
         if (form == nullptr) {
-            return;
+            return false;
         }
         before = modulesOf(process);
         DWORD_PTR answer = 0;
         SendMessageTimeoutW(GetWindow(form, GW_CHILD), WM_GETOBJECT, 0,
-                            static_cast<LPARAM>(OBJID_CLIENT), SMTO_ABORTIFHUNG, 10000, &answer);
+                            static_cast<LPARAM>(OBJID_CLIENT), SMTO_ABORTIFHUNG,
+                            ChildProcess::kDeadline, &answer);
         after = modulesOf(process);
         PostMessageW(form, WM_CLOSE, 0, 0);
+        return true;
     });
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(holds(before, L"user32.dll"));
     EXPECT_FALSE(holds(before, L"oleacc.dll"));
+    EXPECT_FALSE(holds(before, L"oleaut32.dll"));
     EXPECT_FALSE(holds(before, L"shell32.dll"));
     EXPECT_TRUE(holds(after, L"ole32.dll"));
     EXPECT_TRUE(holds(after, L"oleacc.dll"));
@@ -1160,18 +1282,16 @@ TEST(Program, LoadsComOnlyWhenAnAccessibilityClientAsks) {
 }
 
 // With no console to attach to and no standard error, the refusal is said
-// in a message box; still no window of the program's own opens.
+// in a message box; still no window of the program's own opens. The child
+// is ended at once if the box does not come.
 TEST(Program, RefusesAnArgumentInAMessageBoxWhenItHasNoConsole) {
-    std::wstring commandLine = L"\"" + programPath() + L"\" x";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE,
-                               DETACHED_PROCESS, nullptr, nullptr, &startup, &process));
+    ChildProcess program(L"\"" + programPath() + L"\" x", false, DETACHED_PROCESS);
+    ASSERT_TRUE(program.started());
     bool formSeen = false;
-    const HWND box = waitForVisibleWindow(process.dwProcessId, L"#32770", [&formSeen](HWND window) {
-        formSeen = formSeen || className(window) == Form1::kClassName;
-    });
+    const HWND box = waitForVisibleWindow(
+        program.handle(), L"#32770", ChildProcess::kDeadline, [&formSeen](HWND window) {
+            formSeen = formSeen || className(window) == Form1::kClassName;
+        });
     ASSERT_NE(box, nullptr);
     std::wstring texts;
     for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
@@ -1184,17 +1304,14 @@ TEST(Program, RefusesAnArgumentInAMessageBoxWhenItHasNoConsole) {
     EXPECT_EQ(windowText(box), L"szegmens");
     EXPECT_FALSE(formSeen);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    ASSERT_EQ(WaitForSingleObject(process.hProcess, 10000), WAIT_OBJECT_0);
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    EXPECT_EQ(status, 2U);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
+    EXPECT_EQ(program.wait(), 2U);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // As an accessibility client is: the window's objects come through COM.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (argc == 3 && std::strcmp(argv[1], "--failing-child") == 0) {
         return runFailingChild(argv[2]);

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+// A process the test starts, ended on every path out of the test: when the
+// owner goes, a child still running is terminated, so that a failing
+// assertion never leaves it behind (to hold ctest until its time limit, or
+// to stand in the way of the next test's window). Its standard output and
+// error go to pipes of ours if asked; the rest it inherits.
+class ChildProcess {
+public:
+    // How long a test waits for what it expects of a child.
+    static constexpr DWORD kDeadline = 10000; // ms
+
+    explicit ChildProcess(std::wstring commandLine, bool capture = true, DWORD flags = 0) {
+        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        HANDLE outWrite = nullptr;
+        HANDLE errWrite = nullptr;
+        if (capture) {
+            CreatePipe(&out_, &outWrite, &inherit, 0);
+            CreatePipe(&err_, &errWrite, &inherit, 0);
+            SetHandleInformation(out_, HANDLE_FLAG_INHERIT, 0);
+            SetHandleInformation(err_, HANDLE_FLAG_INHERIT, 0);
+            startup.dwFlags = STARTF_USESTDHANDLES;
+            startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+            startup.hStdOutput = outWrite;
+            startup.hStdError = errWrite;
+        }
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, capture, flags, nullptr,
+                            nullptr, &startup, &process_)) {
+            process_ = {};
+        }
+        if (capture) {
+            CloseHandle(outWrite);
+            CloseHandle(errWrite);
+        }
+    }
+    ~ChildProcess() {
+        if (process_.hProcess != nullptr) {
+            if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
+                TerminateProcess(process_.hProcess, 0xDEAD);
+                WaitForSingleObject(process_.hProcess, kDeadline);
+            }
+            CloseHandle(process_.hProcess);
+            CloseHandle(process_.hThread);
+        }
+        for (HANDLE pipe : {out_, err_}) {
+            if (pipe != nullptr) {
+                CloseHandle(pipe);
+            }
+        }
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return process_.hProcess != nullptr; }
+    HANDLE handle() const { return process_.hProcess; }
+    DWORD id() const { return process_.dwProcessId; }
+
+    // Waits at most `deadline` ms for the child to end, and ends it if it
+    // has not: its status, or 0xDEAD.
+    DWORD wait(DWORD deadline = kDeadline) {
+        DWORD status = 0xDEAD;
+        if (!started()) {
+            return status;
+        }
+        if (WaitForSingleObject(process_.hProcess, deadline) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(process_.hProcess, &status);
+        } else {
+            TerminateProcess(process_.hProcess, 0xDEAD);
+            WaitForSingleObject(process_.hProcess, kDeadline);
+        }
+        return status;
+    }
+
+    // All the child wrote, once it has ended: it writes little enough that
+    // neither pipe fills before.
+    std::string out() { return readAll(out_); }
+    std::string err() { return readAll(err_); }
+
+private:
+    static std::string readAll(HANDLE pipe) {
+        std::string text;
+        std::array<char, 4096> buffer{};
+        DWORD got = 0;
+        while (pipe != nullptr &&
+               ReadFile(pipe, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) &&
+               got > 0) {
+            text.append(buffer.data(), got);
+        }
+        return text;
+    }
+
+    PROCESS_INFORMATION process_{};
+    HANDLE out_ = nullptr;
+    HANDLE err_ = nullptr;
+};

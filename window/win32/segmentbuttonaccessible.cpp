@@ -1,0 +1,254 @@
+// IID_IAccessible is defined here, before any header declares it: the
+// program links no oleacc (whose MinGW import library has only a stub).
+#include <initguid.h>
+
+#include <oleacc.h>
+
+#include "segmentbuttonaccessible.h"
+
+#include "comruntime.h"
+
+#include <array>
+#include <utility>
+
+using Microsoft::WRL::ComPtr;
+
+ComPtr<SegmentButtonAccessible> SegmentButtonAccessible::create(HWND button, const ComRuntime& com,
+                                                                std::function<bool()> lit) {
+    ComPtr<IAccessible> standard;
+    if (FAILED(com.createStandardObject(button, OBJID_CLIENT, IID_IAccessible,
+                                        reinterpret_cast<void**>(standard.GetAddressOf())))) {
+        return nullptr;
+    }
+    ComPtr<SegmentButtonAccessible> object;
+    object.Attach(new SegmentButtonAccessible(button, com, std::move(standard), std::move(lit)));
+    return object;
+}
+
+SegmentButtonAccessible::SegmentButtonAccessible(HWND button, const ComRuntime& com,
+                                                 ComPtr<IAccessible> standard,
+                                                 std::function<bool()> lit)
+    : button_(button)
+    , com_(com)
+    , standard_(std::move(standard))
+    , lit_(std::move(lit)) {}
+
+void SegmentButtonAccessible::disconnect() {
+    if (button_ == nullptr) {
+        return;
+    }
+    // Remote clients lose their proxies' references now; a client in this
+    // process keeps its own, and is answered RPC_E_DISCONNECTED.
+    com_.disconnect(static_cast<IAccessible*>(this));
+    button_ = nullptr;
+    standard_.Reset();
+    lit_ = nullptr;
+}
+
+HRESULT SegmentButtonAccessible::QueryInterface(REFIID iid, void** object) {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        *object = static_cast<IAccessible*>(this);
+    } else if (iid == IID_IOleWindow) {
+        *object = static_cast<IOleWindow*>(this);
+    } else {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+ULONG SegmentButtonAccessible::AddRef() {
+    return ++references_;
+}
+
+ULONG SegmentButtonAccessible::Release() {
+    const ULONG left = --references_;
+    if (left == 0) {
+        delete this;
+    }
+    return left;
+}
+
+HRESULT SegmentButtonAccessible::check(const VARIANT& child) const {
+    if (button_ == nullptr) {
+        return RPC_E_DISCONNECTED;
+    }
+    const bool self = child.vt == VT_EMPTY || (child.vt == VT_I4 && child.lVal == CHILDID_SELF);
+    return self ? S_OK : E_INVALIDARG;
+}
+
+HRESULT SegmentButtonAccessible::string(const wchar_t* text, BSTR* result) const {
+    *result = com_.allocString(text);
+    return *result != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT SegmentButtonAccessible::get_accName(VARIANT child, BSTR* name) {
+    if (name == nullptr) {
+        return E_POINTER;
+    }
+    *name = nullptr;
+    if (const HRESULT checked = check(child); checked != S_OK) {
+        return checked;
+    }
+    std::array<wchar_t, 16> caption{};
+    GetWindowTextW(button_, caption.data(), static_cast<int>(caption.size()));
+    return string(caption.data(), name);
+}
+
+HRESULT SegmentButtonAccessible::get_accRole(VARIANT child, VARIANT* role) {
+    if (role == nullptr) {
+        return E_POINTER;
+    }
+    role->vt = VT_EMPTY;
+    if (const HRESULT checked = check(child); checked != S_OK) {
+        return checked;
+    }
+    role->vt = VT_I4;
+    role->lVal = ROLE_SYSTEM_CHECKBUTTON;
+    return S_OK;
+}
+
+HRESULT SegmentButtonAccessible::get_accState(VARIANT child, VARIANT* state) {
+    if (state == nullptr) {
+        return E_POINTER;
+    }
+    state->vt = VT_EMPTY;
+    if (const HRESULT checked = check(child); checked != S_OK) {
+        return checked;
+    }
+    // GetFocus() would answer for the calling thread only: ask the
+    // button's, whoever calls.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof(thread);
+    const bool focused = GetGUIThreadInfo(GetWindowThreadProcessId(button_, nullptr), &thread) &&
+                         thread.hwndFocus == button_;
+    state->vt = VT_I4;
+    state->lVal = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0) |
+                  (lit_() ? STATE_SYSTEM_CHECKED : 0);
+    return S_OK;
+}
+
+HRESULT SegmentButtonAccessible::get_accDescription(VARIANT child, BSTR* description) {
+    if (description == nullptr) {
+        return E_POINTER;
+    }
+    *description = nullptr;
+    if (const HRESULT checked = check(child); checked != S_OK) {
+        return checked;
+    }
+    return string(lit_() ? kLitDescription : kUnlitDescription, description);
+}
+
+HRESULT SegmentButtonAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
+    if (action == nullptr) {
+        return E_POINTER;
+    }
+    *action = nullptr;
+    if (const HRESULT checked = check(child); checked != S_OK) {
+        return checked;
+    }
+    return string(lit_() ? kUncheckAction : kCheckAction, action);
+}
+
+HRESULT SegmentButtonAccessible::accDoDefaultAction(VARIANT child) {
+    if (const HRESULT checked = check(child); checked != S_OK) {
+        return checked;
+    }
+    // The button's own notification of a click, posted as the button would
+    // send it: the press happens once this call has returned to the client.
+    const HWND parent = GetParent(button_);
+    const WPARAM command = MAKEWPARAM(GetDlgCtrlID(button_), BN_CLICKED);
+    return PostMessageW(parent, WM_COMMAND, command, reinterpret_cast<LPARAM>(button_))
+               ? S_OK
+               : HRESULT_FROM_WIN32(GetLastError());
+}
+
+// Everything else is the system's object's, while the button is there.
+HRESULT SegmentButtonAccessible::GetTypeInfoCount(UINT* count) {
+    return forward([&](IAccessible& standard) { return standard.GetTypeInfoCount(count); });
+}
+HRESULT SegmentButtonAccessible::GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) {
+    return forward(
+        [&](IAccessible& standard) { return standard.GetTypeInfo(index, locale, info); });
+}
+HRESULT SegmentButtonAccessible::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                               DISPID* ids) {
+    return forward([&](IAccessible& standard) {
+        return standard.GetIDsOfNames(iid, names, count, locale, ids);
+    });
+}
+HRESULT SegmentButtonAccessible::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
+                                        DISPPARAMS* parameters, VARIANT* result,
+                                        EXCEPINFO* exception, UINT* argumentError) {
+    return forward([&](IAccessible& standard) {
+        return standard.Invoke(id, iid, locale, flags, parameters, result, exception,
+                               argumentError);
+    });
+}
+HRESULT SegmentButtonAccessible::get_accParent(IDispatch** parent) {
+    return forward([&](IAccessible& standard) { return standard.get_accParent(parent); });
+}
+HRESULT SegmentButtonAccessible::get_accChildCount(LONG* count) {
+    return forward([&](IAccessible& standard) { return standard.get_accChildCount(count); });
+}
+HRESULT SegmentButtonAccessible::get_accChild(VARIANT child, IDispatch** object) {
+    return forward([&](IAccessible& standard) { return standard.get_accChild(child, object); });
+}
+HRESULT SegmentButtonAccessible::get_accValue(VARIANT child, BSTR* value) {
+    return forward([&](IAccessible& standard) { return standard.get_accValue(child, value); });
+}
+HRESULT SegmentButtonAccessible::get_accHelp(VARIANT child, BSTR* help) {
+    return forward([&](IAccessible& standard) { return standard.get_accHelp(child, help); });
+}
+HRESULT SegmentButtonAccessible::get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) {
+    return forward(
+        [&](IAccessible& standard) { return standard.get_accHelpTopic(file, child, topic); });
+}
+HRESULT SegmentButtonAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
+    return forward(
+        [&](IAccessible& standard) { return standard.get_accKeyboardShortcut(child, shortcut); });
+}
+HRESULT SegmentButtonAccessible::get_accFocus(VARIANT* child) {
+    return forward([&](IAccessible& standard) { return standard.get_accFocus(child); });
+}
+HRESULT SegmentButtonAccessible::get_accSelection(VARIANT* children) {
+    return forward([&](IAccessible& standard) { return standard.get_accSelection(children); });
+}
+HRESULT SegmentButtonAccessible::accSelect(LONG flags, VARIANT child) {
+    return forward([&](IAccessible& standard) { return standard.accSelect(flags, child); });
+}
+HRESULT SegmentButtonAccessible::accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                             VARIANT child) {
+    return forward([&](IAccessible& standard) {
+        return standard.accLocation(left, top, width, height, child);
+    });
+}
+HRESULT SegmentButtonAccessible::accNavigate(LONG direction, VARIANT start, VARIANT* end) {
+    return forward(
+        [&](IAccessible& standard) { return standard.accNavigate(direction, start, end); });
+}
+HRESULT SegmentButtonAccessible::accHitTest(LONG left, LONG top, VARIANT* child) {
+    return forward([&](IAccessible& standard) { return standard.accHitTest(left, top, child); });
+}
+HRESULT SegmentButtonAccessible::put_accName(VARIANT child, BSTR name) {
+    return forward([&](IAccessible& standard) { return standard.put_accName(child, name); });
+}
+HRESULT SegmentButtonAccessible::put_accValue(VARIANT child, BSTR value) {
+    return forward([&](IAccessible& standard) { return standard.put_accValue(child, value); });
+}
+
+HRESULT SegmentButtonAccessible::GetWindow(HWND* window) {
+    if (window == nullptr) {
+        return E_POINTER;
+    }
+    *window = button_;
+    return button_ != nullptr ? S_OK : RPC_E_DISCONNECTED;
+}
+
+HRESULT SegmentButtonAccessible::ContextSensitiveHelp(BOOL) {
+    return button_ != nullptr ? E_NOTIMPL : RPC_E_DISCONNECTED;
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <windows.h>
+
+#include <oleacc.h>
+#include <wrl/client.h>
+
+#include <functional>
+
+class ComRuntime;
+
+// What assistive technology sees of a segment button: a toggle, a check
+// box that is checked while its element is lit, named by its caption and
+// described in Hungarian ("világít" / "nem világít"), whose default action
+// presses the button as a click does. The system's own object for the
+// button (from CreateStdAccessibleObject) answers the rest: its place, the
+// focus, its parent and neighbours, its keyboard shortcut. On screen the
+// button stays an ordinary push button.
+//
+// The window makes one for each button when a client first asks, keeps a
+// reference, and disconnects it when the button goes: from then on every
+// call answers RPC_E_DISCONNECTED.
+class SegmentButtonAccessible final : public IAccessible, public IOleWindow {
+public:
+    // Null if the system's object cannot be made. `lit` tells whether the
+    // button's element is lit now.
+    static Microsoft::WRL::ComPtr<SegmentButtonAccessible>
+    create(HWND button, const ComRuntime& com, std::function<bool()> lit);
+
+    void disconnect();
+
+    static constexpr const wchar_t* kLitDescription = L"vil\u00e1g\u00edt";
+    static constexpr const wchar_t* kUnlitDescription = L"nem vil\u00e1g\u00edt";
+    // The default action, as a check box names it: what a press does now.
+    static constexpr const wchar_t* kCheckAction = L"Check";
+    static constexpr const wchar_t* kUncheckAction = L"Uncheck";
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // IDispatch, the system's object's
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
+                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
+                                     DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception,
+                                     UINT* argumentError) override;
+
+    // IAccessible: answered here
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override;
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override;
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override;
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override;
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override;
+
+    // IAccessible: the system's object's
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override;
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override;
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override;
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override;
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override;
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override;
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override;
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override;
+    HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                          VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override;
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG left, LONG top, VARIANT* child) override;
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override;
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
+
+    // IOleWindow: the button, so that a client finds the window of the
+    // object (WindowFromAccessibleObject)
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override;
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override;
+
+private:
+    SegmentButtonAccessible(HWND button, const ComRuntime& com,
+                            Microsoft::WRL::ComPtr<IAccessible> standard,
+                            std::function<bool()> lit);
+    ~SegmentButtonAccessible() = default;
+
+    // S_OK for the button itself, E_INVALIDARG for any child, and
+    // RPC_E_DISCONNECTED once the button has gone.
+    HRESULT check(const VARIANT& child) const;
+    HRESULT string(const wchar_t* text, BSTR* result) const;
+    // `call` on the system's object; RPC_E_DISCONNECTED once it has gone.
+    template <typename Call> HRESULT forward(Call call) {
+        return standard_ != nullptr ? call(*standard_.Get()) : RPC_E_DISCONNECTED;
+    }
+
+    ULONG references_ = 1;
+    HWND button_;
+    const ComRuntime& com_;
+    Microsoft::WRL::ComPtr<IAccessible> standard_;
+    std::function<bool()> lit_;
+};
