@@ -73,6 +73,15 @@ LRESULT CALLBACK Form1::buttonProc(HWND button, UINT message, WPARAM wParam, LPA
             }
         }
         break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        // The focused button is the default push button, whichever way the
+        // focus came (Tab, a click, the start), so that Enter presses it.
+        const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+        SendMessageW(button, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                     TRUE);
+        return result;
+    }
     case WM_NCDESTROY:
         self->disconnectAccessible(row);
         RemoveWindowSubclass(button, &Form1::buttonProc, row);
@@ -282,6 +291,15 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return DefWindowProcW(hwnd_, message, wParam, lParam);
     }
+    case DM_GETDEFID:
+        // The dialog manager's question on Tab and Enter: the default push
+        // button is the focused one, however the focus came to it.
+        for (std::size_t row = 0; row < buttons_.size(); ++row) {
+            if (buttons_[row] != nullptr && GetFocus() == buttons_[row]) {
+                return MAKELRESULT(kFirstButtonId + row, DC_HASDEFID);
+            }
+        }
+        return 0;
     case WM_DPICHANGED:
         applyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;

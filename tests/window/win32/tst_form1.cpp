@@ -144,6 +144,24 @@ void typeText(const std::wstring& text) {
     }
 }
 
+// A click of the left mouse button at the middle of `window`, through the
+// system's input queue.
+void mouseClick(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    INPUT inputs[2]{};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1] = inputs[0];
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+std::wstring widen(const char* text) {
+    return std::wstring(text, text + std::strlen(text));
+}
+
 HWND failingForm = nullptr;
 
 // Inside the message box's own loop: report what the box and the window
@@ -437,9 +455,11 @@ TEST_F(Form1Test, ControlsStandWhereTheLayoutPutsThem) {
         EXPECT_TRUE(style & WS_VISIBLE);
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), form->font());
     }
+    // Push buttons; the focused one, Command1 at start, is the default.
     for (std::size_t row = 0; row < kSegmentCount; ++row) {
         const LONG style = GetWindowLongW(form->button(row), GWL_STYLE);
-        EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON) << kControls[row].name;
+        EXPECT_EQ(style & BS_TYPEMASK, row == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)
+            << kControls[row].name;
     }
     const LONG edit = GetWindowLongW(form->text1(), GWL_STYLE);
     EXPECT_EQ(edit & (ES_CENTER | ES_RIGHT), ES_LEFT);
@@ -761,6 +781,48 @@ TEST_F(Form1Test, SpacePressesTheFocusedButton) {
     EXPECT_TRUE(pumpUntil(hwnd(), [this] { return windowText(form->text1()) == L"65"; }))
         << narrow(windowText(form->text1()));
     EXPECT_NE(form->hwnd(), nullptr);
+}
+
+// Enter presses the focused button whichever way the focus came to it: at
+// start, after a mouse click and after Tab; that button alone looks the
+// default push button.
+TEST_F(Form1Test, EnterPressesTheFocusedButtonAtStartAfterAClickAndAfterTab) {
+    auto defaultButtons = [this] {
+        std::wstring names;
+        for (std::size_t row = 0; row < kSegmentCount; ++row) {
+            const LONG style = GetWindowLongW(form->button(row), GWL_STYLE);
+            if ((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+                names += widen(kControls[row].name);
+            }
+        }
+        return names;
+    };
+    auto enterShows = [this](const wchar_t* value) {
+        sendKey(VK_RETURN);
+        return pumpUntil(hwnd(), [this, value] { return windowText(form->text1()) == value; });
+    };
+    // At start: Command1 (a).
+    EXPECT_EQ(defaultButtons(), L"Command1");
+    EXPECT_TRUE(enterShows(L"1")) << narrow(windowText(form->text1()));
+    // A click on Command3 (c) presses it and gives it the focus.
+    mouseClick(form->button(2));
+    ASSERT_TRUE(pumpUntil(hwnd(), [this] { return windowText(form->text1()) == L"5"; }))
+        << narrow(windowText(form->text1()));
+    EXPECT_EQ(focusName(), L"Command3");
+    EXPECT_EQ(defaultButtons(), L"Command3");
+    EXPECT_TRUE(enterShows(L"1")) << narrow(windowText(form->text1()));
+    // Tab on to Command4 (d).
+    sendKey(VK_TAB);
+    ASSERT_TRUE(pumpUntil(hwnd(), [this] { return GetFocus() == form->button(3); }));
+    EXPECT_EQ(defaultButtons(), L"Command4");
+    EXPECT_TRUE(enterShows(L"9")) << narrow(windowText(form->text1()));
+    // In the value box no button is the default, and Enter presses none.
+    SetFocus(form->text1());
+    EXPECT_EQ(defaultButtons(), L"");
+    sendKey(VK_RETURN);
+    sendKey(VK_TAB); // the mark that Enter has been handled: the focus wraps
+    ASSERT_TRUE(pumpUntil(hwnd(), [this] { return GetFocus() == form->button(0); }));
+    EXPECT_EQ(windowText(form->text1()), L"9");
 }
 
 TEST_F(Form1Test, TypedTextStaysUntilTheNextPress) {
