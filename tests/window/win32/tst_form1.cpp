@@ -825,6 +825,48 @@ TEST_F(Form1Test, EnterPressesTheFocusedButtonAtStartAfterAClickAndAfterTab) {
     EXPECT_EQ(windowText(form->text1()), L"9");
 }
 
+// Deactivated (another window activated) or minimised, then back, the
+// window gives the focus back to the control that had it, wherever the
+// user had moved it.
+TEST_F(Form1Test, FocusReturnsToTheControlThatHadItAfterDeactivationOrMinimising) {
+    const HWND other =
+        CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPEDWINDOW, 500, 500, 200, 100,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    ShowWindow(other, SW_SHOWNA);
+    auto activate = [this](HWND window) {
+        SetForegroundWindow(window);
+        return pumpUntil(hwnd(), [window] { return GetForegroundWindow() == window; });
+    };
+    // Two Tabs: Command3; six more: the value box.
+    const std::pair<int, const wchar_t*> moves[] = {{2, L"Command3"}, {6, L"Text1"}};
+    for (const auto& [tabs, name] : moves) {
+        SCOPED_TRACE(narrow(name));
+        for (int i = 0; i < tabs; ++i) {
+            const HWND before = GetFocus();
+            sendKey(VK_TAB);
+            ASSERT_TRUE(pumpUntil(hwnd(), [before] { return GetFocus() != before; }));
+        }
+        ASSERT_EQ(focusName(), name);
+
+        ASSERT_TRUE(activate(other));
+        EXPECT_NE(focusName(), name);
+        ASSERT_TRUE(activate(hwnd()));
+        EXPECT_EQ(focusName(), name) << "after another window was active";
+
+        // Minimised, with another window active meanwhile (under Wine with
+        // no window manager, minimising alone keeps the activation).
+        ShowWindow(hwnd(), SW_MINIMIZE);
+        pump(hwnd());
+        ASSERT_TRUE(activate(other));
+        EXPECT_NE(focusName(), name);
+        ShowWindow(hwnd(), SW_RESTORE);
+        ASSERT_TRUE(activate(hwnd()));
+        EXPECT_EQ(focusName(), name) << "after minimising";
+    }
+    DestroyWindow(other);
+}
+
 TEST_F(Form1Test, TypedTextStaysUntilTheNextPress) {
     click(0);
     SetFocus(form->text1());
