@@ -960,14 +960,17 @@ std::vector<HRESULT> answersFor(IAccessible* object, VARIANT child) {
     return results;
 }
 
-// Events this thread's hook hears from this process, by kind and window.
+// Events this thread's hook hears from this process, by kind and window,
+// and the state of each state change's object, read as the hook handles it.
 class HeardEvents {
 public:
     HeardEvents() {
         current_ = this;
-        hook_ =
-            SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
-                            &HeardEvents::onEvent, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        // In context: called inside NotifyWinEvent, as a hook that a
+        // screen reader puts into the program's process is.
+        hook_ = SetWinEventHook(EVENT_OBJECT_STATECHANGE, EVENT_OBJECT_VALUECHANGE,
+                                GetModuleHandleW(nullptr), &HeardEvents::onEvent,
+                                GetCurrentProcessId(), 0, WINEVENT_INCONTEXT);
     }
     ~HeardEvents() {
         UnhookWinEvent(hook_);
@@ -991,12 +994,25 @@ public:
         heard_.clear();
         return n < 0 ? -1 : n;
     }
+    // The state read while the last state change was handled; -1 if none.
+    long lastState() const { return lastState_; }
 
 private:
     static void CALLBACK onEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
                                  DWORD, DWORD) {
-        if (current_ != nullptr) {
-            current_->heard_.push_back({event, window, object, child});
+        if (current_ == nullptr) {
+            return;
+        }
+        current_->heard_.push_back({event, window, object, child});
+        Microsoft::WRL::ComPtr<IAccessible> accessible;
+        VARIANT which{};
+        VARIANT state{};
+        if (event == EVENT_OBJECT_STATECHANGE &&
+            SUCCEEDED(AccessibleObjectFromEvent(window, static_cast<DWORD>(object),
+                                                static_cast<DWORD>(child),
+                                                accessible.GetAddressOf(), &which)) &&
+            accessible->get_accState(which, &state) == S_OK) {
+            current_->lastState_ = state.lVal;
         }
     }
 
@@ -1009,6 +1025,7 @@ private:
     static inline HeardEvents* current_ = nullptr;
     HWINEVENTHOOK hook_ = nullptr;
     std::vector<Heard> heard_;
+    long lastState_ = -1;
 };
 
 // Each button's object of the program's own answers for the button alone:
@@ -1044,8 +1061,10 @@ TEST_F(Form1Test, ButtonObjectsAnswerForTheirButtonAndNoChild) {
 
 // Checked, described and acted on by the same rule of what counts as lit
 // as the press uses, after every colour write; a write that changes that
-// state raises one state change for the button, one that does not none.
-// Every write of the value box's text raises a value change.
+// state raises one state change for the button, once the state has
+// changed (a hook called inside the event reads the new one), and one that
+// does not, none. Every write of the value box's text raises a value
+// change.
 TEST_F(Form1Test, ButtonObjectsFollowEveryColourWriteWithOneStateChange) {
     HeardEvents events;
     ASSERT_TRUE(events.hooked());
@@ -1066,6 +1085,10 @@ TEST_F(Form1Test, ButtonObjectsFollowEveryColourWriteWithOneStateChange) {
                          << std::hex << write.colour << " on " << kControls[row].name);
             ASSERT_TRUE(form->writeColour(row, write.colour));
             EXPECT_EQ(events.count(EVENT_OBJECT_STATECHANGE, form->button(row)), write.changes);
+            if (write.changes > 0) {
+                EXPECT_EQ((events.lastState() & STATE_SYSTEM_CHECKED) != 0, write.lit)
+                    << "read as the event was handled";
+            }
             VARIANT state{};
             ASSERT_EQ(object->get_accState(self, &state), S_OK);
             EXPECT_EQ((state.lVal & STATE_SYSTEM_CHECKED) != 0, write.lit);
