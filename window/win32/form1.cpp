@@ -111,7 +111,7 @@ LRESULT Form1::accessibleObject(std::size_t row, WPARAM wParam) {
     }
     // The client's reference is LresultFromObject's own; the window keeps
     // its one.
-    return com_->lresultFromObject(IID_IAccessible, wParam,
+    return com_->lresultFromObject(__uuidof(IAccessible), wParam,
                                    static_cast<IAccessible*>(accessibles_[row].Get()));
 }
 

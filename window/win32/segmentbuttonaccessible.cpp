@@ -1,9 +1,3 @@
-// IID_IAccessible is defined here, before any header declares it: the
-// program links no oleacc (whose MinGW import library has only a stub).
-#include <initguid.h>
-
-#include <oleacc.h>
-
 #include "segmentbuttonaccessible.h"
 
 #include "comruntime.h"
@@ -16,7 +10,7 @@ using Microsoft::WRL::ComPtr;
 ComPtr<SegmentButtonAccessible> SegmentButtonAccessible::create(HWND button, const ComRuntime& com,
                                                                 std::function<bool()> lit) {
     ComPtr<IAccessible> standard;
-    if (FAILED(com.createStandardObject(button, OBJID_CLIENT, IID_IAccessible,
+    if (FAILED(com.createStandardObject(button, OBJID_CLIENT, __uuidof(IAccessible),
                                         reinterpret_cast<void**>(standard.GetAddressOf())))) {
         return nullptr;
     }
@@ -49,9 +43,11 @@ HRESULT SegmentButtonAccessible::QueryInterface(REFIID iid, void** object) {
     if (object == nullptr) {
         return E_POINTER;
     }
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+    // The interface IDs as the headers declare them: the program links no
+    // oleacc, whose MinGW import library has a stub for IID_IAccessible.
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
         *object = static_cast<IAccessible*>(this);
-    } else if (iid == IID_IOleWindow) {
+    } else if (iid == __uuidof(IOleWindow)) {
         *object = static_cast<IOleWindow*>(this);
     } else {
         *object = nullptr;
