@@ -77,77 +77,39 @@ HRESULT SegmentButtonAccessible::check(const VARIANT& child) const {
     return self ? S_OK : E_INVALIDARG;
 }
 
-HRESULT SegmentButtonAccessible::string(const wchar_t* text, BSTR* result) const {
-    *result = com_.allocString(text);
-    return *result != nullptr ? S_OK : E_OUTOFMEMORY;
-}
-
 HRESULT SegmentButtonAccessible::get_accName(VARIANT child, BSTR* name) {
-    if (name == nullptr) {
-        return E_POINTER;
-    }
-    *name = nullptr;
-    if (const HRESULT checked = check(child); checked != S_OK) {
-        return checked;
-    }
     std::array<wchar_t, 16> caption{};
-    GetWindowTextW(button_, caption.data(), static_cast<int>(caption.size()));
-    return string(caption.data(), name);
+    return text(child, name, [&] {
+        GetWindowTextW(button_, caption.data(), static_cast<int>(caption.size()));
+        return caption.data();
+    });
 }
 
 HRESULT SegmentButtonAccessible::get_accRole(VARIANT child, VARIANT* role) {
-    if (role == nullptr) {
-        return E_POINTER;
-    }
-    role->vt = VT_EMPTY;
-    if (const HRESULT checked = check(child); checked != S_OK) {
-        return checked;
-    }
-    role->vt = VT_I4;
-    role->lVal = ROLE_SYSTEM_CHECKBUTTON;
-    return S_OK;
+    return number(child, role, [] { return ROLE_SYSTEM_CHECKBUTTON; });
 }
 
 HRESULT SegmentButtonAccessible::get_accState(VARIANT child, VARIANT* state) {
-    if (state == nullptr) {
-        return E_POINTER;
-    }
-    state->vt = VT_EMPTY;
-    if (const HRESULT checked = check(child); checked != S_OK) {
-        return checked;
-    }
-    // GetFocus() would answer for the calling thread only: ask the
-    // button's, whoever calls.
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof(thread);
-    const bool focused = GetGUIThreadInfo(GetWindowThreadProcessId(button_, nullptr), &thread) &&
-                         thread.hwndFocus == button_;
-    state->vt = VT_I4;
-    state->lVal = STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0) |
-                  (lit_() ? STATE_SYSTEM_CHECKED : 0);
-    return S_OK;
+    return number(child, state, [this] {
+        // GetFocus() would answer for the calling thread only: ask the
+        // button's, whoever calls.
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof(thread);
+        const bool focused =
+            GetGUIThreadInfo(GetWindowThreadProcessId(button_, nullptr), &thread) &&
+            thread.hwndFocus == button_;
+        return STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0) |
+               (lit_() ? STATE_SYSTEM_CHECKED : 0);
+    });
 }
 
 HRESULT SegmentButtonAccessible::get_accDescription(VARIANT child, BSTR* description) {
-    if (description == nullptr) {
-        return E_POINTER;
-    }
-    *description = nullptr;
-    if (const HRESULT checked = check(child); checked != S_OK) {
-        return checked;
-    }
-    return string(lit_() ? kLitDescription : kUnlitDescription, description);
+    return text(child, description,
+                [this] { return lit_() ? kLitDescription : kUnlitDescription; });
 }
 
 HRESULT SegmentButtonAccessible::get_accDefaultAction(VARIANT child, BSTR* action) {
-    if (action == nullptr) {
-        return E_POINTER;
-    }
-    *action = nullptr;
-    if (const HRESULT checked = check(child); checked != S_OK) {
-        return checked;
-    }
-    return string(lit_() ? kUncheckAction : kCheckAction, action);
+    return text(child, action, [this] { return lit_() ? kUncheckAction : kCheckAction; });
 }
 
 HRESULT SegmentButtonAccessible::accDoDefaultAction(VARIANT child) {

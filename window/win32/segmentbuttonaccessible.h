@@ -1,13 +1,13 @@
 #pragma once
 
+#include "comruntime.h"
+
 #include <windows.h>
 
 #include <oleacc.h>
 #include <wrl/client.h>
 
 #include <functional>
-
-class ComRuntime;
 
 // What assistive technology sees of a segment button: a toggle, a check
 // box that is checked while its element is lit, named by its caption and
@@ -89,7 +89,32 @@ private:
     // S_OK for the button itself, E_INVALIDARG for any child, and
     // RPC_E_DISCONNECTED once the button has gone.
     HRESULT check(const VARIANT& child) const;
-    HRESULT string(const wchar_t* text, BSTR* result) const;
+    // One of the answers given here: `make()` for the button itself, once
+    // check() has let the call through; `result` emptied otherwise.
+    template <typename Make> HRESULT text(const VARIANT& child, BSTR* result, Make make) const {
+        if (result == nullptr) {
+            return E_POINTER;
+        }
+        *result = nullptr;
+        if (const HRESULT checked = check(child); checked != S_OK) {
+            return checked;
+        }
+        *result = com_.allocString(make());
+        return *result != nullptr ? S_OK : E_OUTOFMEMORY;
+    }
+    template <typename Make>
+    HRESULT number(const VARIANT& child, VARIANT* result, Make make) const {
+        if (result == nullptr) {
+            return E_POINTER;
+        }
+        result->vt = VT_EMPTY;
+        if (const HRESULT checked = check(child); checked != S_OK) {
+            return checked;
+        }
+        result->vt = VT_I4;
+        result->lVal = make();
+        return S_OK;
+    }
     // `call` on the system's object; RPC_E_DISCONNECTED once it has gone.
     template <typename Call> HRESULT forward(Call call) {
         return standard_ != nullptr ? call(*standard_.Get()) : RPC_E_DISCONNECTED;
