@@ -7,8 +7,8 @@
 // Built a second time as bare_win32_platform (SZEGMENS_BARE_PLATFORM), with
 // what the program takes from the platform beyond a window: the program's
 // manifest, so version 6 of the common controls, and one push button,
-// which loads them. (The program gets COM and the accessibility annotation
-// service only when an accessibility client asks, so they are not here.)
+// which loads them. (The program gets COM and the accessibility libraries
+// only when an accessibility client asks, so they are not here.)
 // The program's start-up over this variant's is the cost of its own code.
 #include <windows.h>
 
