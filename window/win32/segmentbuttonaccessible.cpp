@@ -118,7 +118,12 @@ HRESULT SegmentButtonAccessible::accDoDefaultAction(VARIANT child) {
     }
     // The button's own notification of a click, posted as the button would
     // send it: the press happens once this call has returned to the client.
+    // A disabled window (a message box of the program's is up) takes no
+    // click, and no press.
     const HWND parent = GetParent(button_);
+    if (!IsWindowEnabled(parent) || !IsWindowEnabled(button_)) {
+        return E_FAIL;
+    }
     const WPARAM command = MAKEWPARAM(GetDlgCtrlID(button_), BN_CLICKED);
     return PostMessageW(parent, WM_COMMAND, command, reinterpret_cast<LPARAM>(button_))
                ? S_OK

@@ -1108,9 +1108,15 @@ TEST_F(Form1Test, ButtonObjectsFollowEveryColourWriteWithOneStateChange) {
 }
 
 // The default action presses the button as a click does, once the call
-// has returned.
+// has returned; while the window is disabled, as it is under the program's
+// message box, it presses nothing, as a click would not.
 TEST_F(Form1Test, ButtonObjectsDefaultActionPressesTheButton) {
     const VARIANT self = childVariant(VT_I4, CHILDID_SELF);
+    EnableWindow(hwnd(), FALSE);
+    EXPECT_EQ(objectOf(form->button(0))->accDoDefaultAction(self), E_FAIL);
+    pump(hwnd());
+    EnableWindow(hwnd(), TRUE);
+    EXPECT_EQ(windowText(form->text1()), L"");
     for (std::size_t row = 0; row < kSegmentCount; ++row) {
         SCOPED_TRACE(kControls[row].name);
         const auto object = objectOf(form->button(row));
