@@ -4,12 +4,6 @@
 // processes, a failing control operation, the program's refusal of
 // arguments, what it loads before an accessibility client asks, and the
 // window at a system DPI of 192.
-//
-// IID_IAccessible defined here: MinGW's oleacc import library has a stub.
-#include <initguid.h>
-
-#include <oleacc.h>
-
 #include "childprocess.h"
 #include "dialogfont.h"
 #include "drawing.h"
@@ -23,6 +17,7 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
 #include <psapi.h>
 #include <wrl/client.h>
 
@@ -260,7 +255,7 @@ std::wstring programPath() {
 // The accessible object of a control, from the system's accessibility layer.
 struct Accessible {
     explicit Accessible(HWND window) {
-        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+        AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                    reinterpret_cast<void**>(&object));
     }
     ~Accessible() {
@@ -929,7 +924,7 @@ Microsoft::WRL::ComPtr<IAccessible> objectOf(HWND button) {
                                         static_cast<LPARAM>(static_cast<DWORD>(OBJID_CLIENT)));
     Microsoft::WRL::ComPtr<IAccessible> object;
     if (answer > 0) {
-        ObjectFromLresult(answer, IID_IAccessible, 0,
+        ObjectFromLresult(answer, __uuidof(IAccessible), 0,
                           reinterpret_cast<void**>(object.GetAddressOf()));
     }
     return object;

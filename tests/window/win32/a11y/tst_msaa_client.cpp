@@ -4,16 +4,12 @@
 // value changes through an out-of-context WinEvent hook, asks each event's
 // object for its new state while it handles the event, and presses every
 // button by a click, by Space and by its default action.
-// IID_IAccessible defined here: MinGW's oleacc import library has a stub.
-#include <initguid.h>
+#include "childprocess.h"
+#include "processwindows.h"
 
 #include <windows.h>
 
 #include <oleacc.h>
-
-#include "childprocess.h"
-#include "processwindows.h"
-
 #include <wrl/client.h>
 
 #include <gtest/gtest.h>
@@ -95,7 +91,7 @@ long number(IAccessible* object,
 
 ComPtr<IAccessible> objectOf(HWND window) {
     ComPtr<IAccessible> object;
-    AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                reinterpret_cast<void**>(object.GetAddressOf()));
     return object;
 }
