@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTextBoundaryFinder>
 #include <QVariant>
 
@@ -221,12 +222,16 @@ QRect ValueBoxAccessible::characterRect(int offset) const {
         return {};
     }
     // From where the box draws its caret now, scrolled as the text is, by
-    // the advance of the text between the caret and the character.
-    const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    // the advance of the text between the caret and the character. The
+    // caret's rectangle is centred on the caret.
+    const QRectF caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    const int caretWidth = box()->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box());
     const QFontMetrics metrics(box()->font());
-    const int x = caret.x() + metrics.horizontalAdvance(text.left(offset)) -
+    const int x = qRound(caret.center().x() - (caretWidth - 1) / 2.0) +
+                  metrics.horizontalAdvance(text.left(offset)) -
                   metrics.horizontalAdvance(text.left(box()->cursorPosition()));
-    const QRect inBox(x, caret.y(), metrics.horizontalAdvance(text.mid(offset, 1)), caret.height());
+    const QRect inBox(x, qRound(caret.y()), metrics.horizontalAdvance(text.mid(offset, 1)),
+                      qRound(caret.height()));
     return {box()->mapToGlobal(inBox.topLeft()), inBox.size()};
 }
 
