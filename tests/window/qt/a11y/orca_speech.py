@@ -4,8 +4,11 @@ and description; after each press, by any route, the button's new state and
 then the new value; and the value box's whole value on Tab and on a click.
 Orca logs no error over the whole walk.
 
-Orca runs as a user starts it, with speech and braille off and its debug
-log on; the log's SPEECH OUTPUT lines are what it would have spoken. The
+Orca runs as a user starts it, with braille off and its debug log on; the
+log's SPEECH OUTPUT lines are what it would have spoken. Its speech stays
+on, so that it takes in everything it would say (with speech off it drops
+messages before looking at them), but its speech server's address is a
+socket that no one serves: nothing is started, and nothing is heard. The
 log goes to a pseudo-terminal, which Orca then writes line by line (to a
 file it buffers), so that each utterance can be waited for as it is made.
 Orca will not start while another Orca of the same user runs; the test
@@ -144,8 +147,9 @@ def press_action(caption):
 def test(session):
     log = OrcaLog(session.path("orca.log"))
     orca_output = open(session.path("orca.out"), "w")
-    orca = subprocess.Popen(["orca", "--debug-file", log.terminal, "--disable", "speech",
-                             "--disable", "braille"],
+    orca = subprocess.Popen(["orca", "--debug-file", log.terminal, "--disable", "braille"],
+                            env=dict(os.environ,
+                                     SPEECHD_ADDRESS="unix_socket:" + session.path("no-speech")),
                             stdin=subprocess.DEVNULL, stdout=orca_output,
                             stderr=subprocess.STDOUT)
     try:
