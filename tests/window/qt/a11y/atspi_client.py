@@ -1,6 +1,7 @@
 """The program as an AT-SPI client sees it: the tree of the window, presses
 through the Action interface, the value box through the Text interface, and
-the event a screen reader listens for on every press. Every Text query of
+the events a screen reader listens for on every press: the button's new
+state, then the new value in a notification. Every Text query of
 the value box, at every offset and just outside, after every press and on
 typed texts, returns within two seconds and answers within the text.
 
@@ -16,6 +17,11 @@ CAPTIONS = ["a", "b", "c", "d", "e", "f", "g", "tp."]
 LABEL = "Koverzios érték"
 LIT, UNLIT = "világít", "nem világít"
 CHECKED_EVENT = "object:state-changed:checked"
+SHOWING_EVENT = "object:state-changed:showing"
+# Sent with the object, not the new text, as their data: of no use to a
+# screen reader, which must never be sent them.
+CHANGE_EVENTS = ["object:property-change:accessible-description",
+                 "object:property-change:accessible-name"]
 
 # Presses from the start, each with the action used, what the value box
 # shows after it and the buttons then lit.
@@ -159,7 +165,8 @@ def test(session):
     def on_event(event):
         events.append((event.type, event.source.name, event.source.getRole(), event.detail1))
 
-    pyatspi.Registry.registerEventListener(on_event, CHECKED_EVENT)
+    listened = [CHECKED_EVENT, SHOWING_EVENT] + CHANGE_EVENTS
+    pyatspi.Registry.registerEventListener(on_event, *listened)
 
     for caption, action_name, shown, lit in PRESSES:
         button = buttons[CAPTIONS.index(caption)]
@@ -173,10 +180,11 @@ def test(session):
                                                    value.getText(0, -1)))
         check(value.caretOffset == len(shown), "the caret is not at the end of %r" % shown)
         sweep(value, shown)
-        pump_until(lambda: events, 10, "the checked event of " + caption)
-        pump_for(0.2)  # a second event, if there is one, arrives by now
+        pump_until(lambda: len(events) >= 2, 10, "the events of " + caption)
+        pump_for(0.2)  # a third event, if there is one, arrives by now
         now_lit = caption in lit
-        check(events == [(CHECKED_EVENT, caption, pyatspi.ROLE_CHECK_BOX, int(now_lit))],
+        check(events == [(CHECKED_EVENT, caption, pyatspi.ROLE_CHECK_BOX, int(now_lit)),
+                         (SHOWING_EVENT, shown, pyatspi.ROLE_NOTIFICATION, 1)],
               "%s %s sent %r" % (action_name, caption, events))
         for other, name in zip(buttons, CAPTIONS):
             check(other.getState().contains(pyatspi.STATE_CHECKED) == (name in lit),
@@ -186,7 +194,7 @@ def test(session):
                   "after %s %s, %s is described %r" % (action_name, caption, name,
                                                        other.description))
 
-    pyatspi.Registry.deregisterEventListener(on_event, CHECKED_EVENT)
+    pyatspi.Registry.deregisterEventListener(on_event, *listened)
 
     editable = text1.queryEditableText()
     for typed in TYPED:
