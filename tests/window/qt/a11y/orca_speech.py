@@ -30,6 +30,13 @@ from a11ysession import Failure
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 
+
+def whole(value):
+    """The value said whole, as the line of the box ("12") or as its value
+    when the box is presented on focus ("12.")."""
+    return re.compile(r"%d\.?" % value)
+
+
 # Where the mouse clicks, in the window's client area.
 BOX_START = (99, 236)  # the value box, before its text: the caret moves to its start
 BUTTONS = {"a": (128, 28), "b": (216, 92), "d": (128, 164), "e": (48, 164), "f": (48, 92),
@@ -56,9 +63,9 @@ STEPS = [
     # The value box, by Tab and by clicks.
     (("key", "Tab"), ["12", "Koverzios érték text."], [], 12),
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 12),
-    (("click", BOX_START), ["12"], [], 12),
+    (("click", BOX_START), [whole(12)], [], 12),
     (("key", "End"), [], [], 12),  # the caret back to the end
-    (("click", BOX_START), ["12"], [], 12),
+    (("click", BOX_START), [whole(12)], [], 12),
     # Clicks on buttons: the new state, then the new value. (Whether Orca
     # also presents the button, focused as it is pressed, depends on whether
     # it has seen the mouse button go down by then.)
@@ -70,7 +77,7 @@ STEPS = [
     (("key", "Tab"), ["tp. check box not checked."], [], 127),
     (("key", "Tab"), ["127", "Koverzios érték text."], [], 127),
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 127),
-    (("click", BOX_START), ["127"], [], 127),
+    (("click", BOX_START), [whole(127)], [], 127),
     # The accessibility action, while the value box keeps the focus.
     (("action", "a"), ["126."], [], 126),
     (("action", "d"), ["118."], [], 118),
@@ -80,7 +87,7 @@ STEPS = [
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 6),
     (("key", "Tab"), ["6", "Koverzios érték text."], [], 6),
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 6),
-    (("click", BOX_START), ["6"], [], 6),
+    (("click", BOX_START), [whole(6)], [], 6),
 ]
 
 ORCA_EVENTS = re.compile(r"OBJECT EVENT: |SPEECH OUTPUT: |Ignoring|ignoring")
@@ -126,9 +133,14 @@ class OrcaLog:
 
 
 def said_in_order(utterances, expected):
-    """Whether `expected` comes in `utterances` in this order, others between."""
+    """Whether `expected` comes in `utterances` in this order, others between;
+    each expected is an utterance, or a pattern an utterance matches whole."""
+    def matches(said, want):
+        return want.fullmatch(said) if isinstance(want, re.Pattern) else said == want
+
     rest = iter(utterances)
-    return all(any(said == want for said in rest) for want in expected)
+    return all(any(matches(said, want) for said in rest) for want in expected)
+
 
 
 def press_action(caption):
