@@ -162,6 +162,17 @@ QString ValueBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
     return piece(Side::At, offset, boundaryType, startOffset, endOffset);
 }
 
+int ValueBoxAccessible::placeOf(int offset) const {
+    const int length = characterCount();
+    if (offset == kCaretOffset) {
+        return cursorPosition();
+    }
+    if (offset == kEndOffset) {
+        return length;
+    }
+    return offset >= 0 && offset <= length ? offset : -1;
+}
+
 // The piece at the offset, or the one before or after it. The end of the
 // text lies past every piece but the line: nothing is at it, the last piece
 // is before it. Where there is no such piece, the answer is empty, at the
@@ -170,12 +181,8 @@ QString ValueBoxAccessible::piece(Side side, int offset, QAccessible::TextBounda
                                   int* startOffset, int* endOffset) const {
     const QString text = box()->text();
     const int length = static_cast<int>(text.size());
-    if (offset == kCaretOffset) {
-        offset = cursorPosition();
-    } else if (offset == kEndOffset) {
-        offset = length;
-    }
-    if (offset < 0 || offset > length) {
+    offset = placeOf(offset);
+    if (offset < 0) {
         *startOffset = *endOffset = -1;
         return {};
     }
@@ -199,20 +206,14 @@ QString ValueBoxAccessible::piece(Side side, int offset, QAccessible::TextBounda
 }
 
 QString ValueBoxAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
-    const int length = characterCount();
-    if (offset == kCaretOffset) {
-        offset = cursorPosition();
-    } else if (offset == kEndOffset) {
-        offset = length;
-    }
-    if (offset < 0 || offset > length) {
+    if (placeOf(offset) < 0) {
         *startOffset = *endOffset = -1;
         return {};
     }
     // One run over all of the text, with no attributes of its own; the caret
     // at the end of the text is in it too.
     *startOffset = 0;
-    *endOffset = length;
+    *endOffset = characterCount();
     return {};
 }
 

@@ -56,6 +56,9 @@ private:
     enum class Side { Before, At, After };
 
     QLineEdit* box() const;
+    // The offset, with Qt's stand-ins for the caret and the end replaced;
+    // -1 for one outside the text.
+    int placeOf(int offset) const;
     QString piece(Side side, int offset, QAccessible::TextBoundaryType boundaryType,
                   int* startOffset, int* endOffset) const;
 };
