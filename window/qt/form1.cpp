@@ -101,8 +101,9 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent)
     buttons_.front()->setFocus();
 
     // Fixed client area at its stored place; nothing in it ever moves. With
-    // one size only, the window has nothing to maximise to: its title bar,
-    // whoever draws it, offers no maximise button.
+    // one size only, the window has nothing to maximise to: it asks every
+    // title bar for no maximise button. (Qt 6.4's own, drawn on Wayland
+    // where the compositor draws none, shows one anyway.)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
