@@ -3,6 +3,7 @@
 #include "fatalerror.h"
 #include "qtlayout.h"
 #include "segmentbuttonaccessible.h"
+#include "valueboxaccessible.h"
 
 #include <algorithm>
 
@@ -25,6 +26,24 @@ constexpr qreal kSmallestPointSize = 6;
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void dropAccessibilityEvent(QAccessibleEvent* /*event*/) {}
+
+// Runs `change` without telling assistive technology of it. Qt 6.4 sends a
+// changed name or description with the object, not the text, as its data:
+// screen readers cannot use such an event (Orca logs an error for each), and
+// ask for the new text when they next present the object anyway.
+template <class Change> void withoutAccessibilityEvents(Change change) {
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler(dropAccessibilityEvent);
+    change();
+    QAccessible::installUpdateHandler(previous);
+}
+
+bool isChildOfForm1(const QObject* object, const char* name) {
+    return object->objectName() == QLatin1String(name) &&
+           qobject_cast<const Form1*>(object->parent()) != nullptr;
 }
 
 } // namespace
@@ -66,6 +85,14 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent)
     label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label1_->setBuddy(text1_);
 
+    // Never shown: what a screen reader says after a press, the new value.
+    valueStatus_ = new QWidget(this);
+    valueStatus_->setObjectName(QString::fromLatin1(kValueStatusName));
+    valueStatus_->hide();
+    valueNotification_ = new QLabel(valueStatus_);
+    valueNotification_->setObjectName(QString::fromLatin1(kValueNotificationName));
+    valueNotification_->hide();
+
     // Focus walks the buttons in table order, then the value box.
     for (std::size_t row = 1; row < segments::kSegmentCount; ++row) {
         setTabOrder(buttons_[row - 1], buttons_[row]);
@@ -73,7 +100,13 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent)
     setTabOrder(buttons_.back(), text1_);
     buttons_.front()->setFocus();
 
-    // Fixed client area at its stored place; nothing in it ever moves.
+    // Fixed client area at its stored place; nothing in it ever moves. With
+    // one size only, the window has nothing to maximise to: it asks every
+    // title bar for no maximise button. (Qt 6.4's own, drawn on Wayland
+    // where the compositor draws none, shows one anyway.)
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setGeometry(qtlayout::toQRect(layout::kClient));
     setFixedSize(qtlayout::toQRect(layout::kClient).size());
 }
@@ -126,6 +159,20 @@ QAccessibleInterface* Form1::accessibleInterface(const QString& className, QObje
     if (button != nullptr && qobject_cast<Form1*>(button->parentWidget()) != nullptr) {
         return new SegmentButtonAccessible(button);
     }
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    if (qobject_cast<QLineEdit*>(widget) != nullptr && isChildOfForm1(widget, "Text1")) {
+        return new ValueBoxAccessible(static_cast<QLineEdit*>(widget));
+    }
+    if (isChildOfForm1(widget, kValueStatusName)) {
+        return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    }
+    if (widget->objectName() == QLatin1String(kValueNotificationName) &&
+        widget->parent() != nullptr && isChildOfForm1(widget->parent(), kValueStatusName)) {
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    }
     return nullptr;
 }
 
@@ -156,12 +203,27 @@ bool Form1::writeColour(std::size_t element, segments::Colour colour) {
 
 bool Form1::writeText(std::string_view text) {
     text1_->setText(toQString(text));
+    announceValue(toQString(text));
     return true;
 }
 
 void Form1::describeElement(std::size_t element) {
-    buttons_[element]->setAccessibleDescription(
-        QString::fromUtf8(colours_.isLit(element) ? kLitDescription : kUnlitDescription));
+    const QString description =
+        QString::fromUtf8(colours_.isLit(element) ? kLitDescription : kUnlitDescription);
+    withoutAccessibilityEvents([&] { buttons_[element]->setAccessibleDescription(description); });
+}
+
+void Form1::announceValue(const QString& value) {
+    // A screen reader speaks a notification that shows, whatever has the
+    // focus, after the button's new state that the press has already sent;
+    // inside a status bar without its role. The notification takes its
+    // name from the value, and the value alone is said.
+    withoutAccessibilityEvents([&] {
+        valueNotification_->setText(value);
+        valueNotification_->setAccessibleName(value);
+    });
+    QAccessibleEvent shown(valueNotification_, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void Form1::paintEvent(QPaintEvent* event) {

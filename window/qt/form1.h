@@ -37,6 +37,10 @@ public:
     static constexpr const char* kLabelText = "Koverzios érték";
     static constexpr const char* kLitDescription = "világít";
     static constexpr const char* kUnlitDescription = "nem világít";
+    // The hidden status bar and the notification in it that assistive
+    // technology is given the new value by after each press.
+    static constexpr const char* kValueStatusName = "ValueStatus";
+    static constexpr const char* kValueNotificationName = "ValueNotification";
 
     // 0x00BBGGRR, red in the lowest byte, to a QColor; the top byte is ignored.
     static QColor toQColor(segments::Colour colour);
@@ -51,10 +55,12 @@ public:
     // Whether the element beside `button` is lit; false for any other widget.
     bool isLit(const QWidget* button) const;
 
-    // What assistive technology sees of the window and its buttons: the
+    // What assistive technology sees of the window and its controls: the
     // window as a top-level window, each segment button as a toggle that is
-    // checked while its element is lit. Every Form1 installs it before it
-    // makes its first control.
+    // checked while its element is lit, the value box as a text whose every
+    // query returns, and the hidden status bar with its notification. Every
+    // Form1 installs it before it makes its first control, so after the
+    // application exists.
     static QAccessibleInterface* accessibleInterface(const QString& className, QObject* object);
 
     bool readColour(std::size_t element, segments::Colour& colour) override;
@@ -68,10 +74,13 @@ private:
     void drawSegment(QPainter& painter, std::size_t line) const;
     void drawPoint(QPainter& painter) const;
     void describeElement(std::size_t element);
+    void announceValue(const QString& value);
 
     ElementColours colours_;
     std::array<QPushButton*, segments::kSegmentCount> buttons_{};
     QLineEdit* text1_ = nullptr;
     QLabel* label1_ = nullptr;
+    QWidget* valueStatus_ = nullptr;
+    QLabel* valueNotification_ = nullptr;
     segments::SegmentLogic logic_;
 };

@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "platformchoice.h"
 #include "platformstart.h"
 #include "programresources.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     int qtArgc = 1;
+    // On GNOME, X11 through Xwayland unless the user chose.
+    choosePlatform();
     // Without a display the program says so and ends with status 1.
     PlatformStart start;
     QApplication app(qtArgc, argv);

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -33,16 +34,51 @@ bool addsAReason(const HeldMessage& message) {
     return !(message.type == QtInfoMsg && message.category == "qt.qpa.plugin");
 }
 
+// The platform plugin a message says Qt could not find, or an empty string.
+QString missingPlugin(const HeldMessage& message) {
+    static const QString kNotFound = QStringLiteral("Could not find the Qt platform plugin \"");
+    if (message.category != "qt.qpa.plugin" || !message.text.startsWith(kNotFound)) {
+        return {};
+    }
+    const QString rest = message.text.mid(kNotFound.size());
+    return rest.left(rest.indexOf(QLatin1Char('"')));
+}
+
+// What to do about a missing plugin: the Debian package that has it, and
+// for Wayland, the X11 platform that the program can take instead.
+QString adviceFor(const QString& plugin) {
+    if (plugin == QLatin1String("wayland")) {
+        return QStringLiteral("install qt6-wayland or set QT_QPA_PLATFORM=xcb");
+    }
+    if (plugin == QLatin1String("xcb")) {
+        return QStringLiteral("install qt6-qpa-plugins");
+    }
+    return {};
+}
+
 [[noreturn]] void reportNoDisplay() {
     QStringList reasons;
+    QStringList advice;
     for (const HeldMessage& message : held) {
         if (addsAReason(message)) {
             reasons << message.text.trimmed();
         }
+        const QString toDo = adviceFor(missingPlugin(message));
+        if (!toDo.isEmpty() && !advice.contains(toDo)) {
+            advice << toDo;
+        }
     }
-    QByteArray line = "szegmens: cannot open the window: no display";
+    // A display may well be there: what is missing then is the plugin.
+    const bool pluginMissing = std::any_of(
+        held.begin(), held.end(), [](const HeldMessage& m) { return !missingPlugin(m).isEmpty(); });
+    QByteArray line =
+        pluginMissing ? "szegmens: cannot open the window: no Qt platform plugin for that display"
+                      : "szegmens: cannot open the window: no display";
     if (!reasons.isEmpty()) {
         line += " (" + reasons.join(QStringLiteral("; ")).toLocal8Bit() + ")";
+    }
+    if (!advice.isEmpty()) {
+        line += "; " + advice.join(QStringLiteral("; ")).toLocal8Bit();
     }
     std::fprintf(stderr, "%s\n", line.constData());
     std::fflush(stderr);

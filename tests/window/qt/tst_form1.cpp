@@ -100,6 +100,12 @@ private Q_SLOTS:
         QCOMPARE(form->geometry().topLeft(), QPoint(153, 109));
         QCOMPARE(form->minimumSize(), QSize(304, 297));
         QCOMPARE(form->maximumSize(), QSize(304, 297));
+        // Nothing to maximise to: no title bar is asked for the button.
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
     }
 
     void controls_data() {
@@ -426,6 +432,53 @@ private Q_SLOTS:
             QCOMPARE(read, Colour{colour});
             QCOMPARE(button(*form, element)->accessibleDescription(), description);
             QCOMPARE(checked(button(*form, element)), description == QStringLiteral("világít"));
+            QVERIFY(accessible(button(*form, element))->state().checkable);
+        }
+    }
+
+    // After each press, by any route, the notification in the status bar
+    // that is never shown holds the new value, and neither shows. (Which
+    // events reach assistive technology, and in which order, the AT-SPI test
+    // reads off the bus.)
+    void pressNotifiesTheValue_data() {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("click") << "click";
+        QTest::newRow("Space") << "Space";
+        QTest::newRow("press action") << QAccessibleActionInterface::pressAction();
+        QTest::newRow("toggle action") << QAccessibleActionInterface::toggleAction();
+    }
+    void pressNotifiesTheValue() {
+        QFETCH(QString, route);
+        auto* status = form->findChild<QWidget*>(QStringLiteral("ValueStatus"));
+        auto* notification = form->findChild<QWidget*>(QStringLiteral("ValueNotification"));
+        QVERIFY(status && notification);
+        QCOMPARE(notification->parentWidget(), status);
+        QCOMPARE(accessible(status)->role(), QAccessible::StatusBar);
+        QCOMPARE(accessible(status)->parent()->object(), form.get());
+        QCOMPARE(accessible(notification)->role(), QAccessible::Notification);
+        QCOMPARE(accessible(notification)->parent()->object(), status);
+        QCOMPARE(notification->focusPolicy(), Qt::NoFocus);
+
+        auto* text1 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QPushButton* b = button(*form, 1);
+        const auto press = [&] {
+            if (route == QLatin1String("click")) {
+                QTest::mouseClick(b, Qt::LeftButton);
+            } else if (route == QLatin1String("Space")) {
+                b->setFocus();
+                QTest::keyClick(b, Qt::Key_Space);
+            } else {
+                accessible(b)->actionInterface()->doAction(route);
+            }
+        };
+        for (const char* value : {"2", "0"}) {
+            press();
+            QTRY_COMPARE(text1->text(), QString::fromLatin1(value));
+            QCOMPARE(accessible(notification)->text(QAccessible::Name), QString::fromLatin1(value));
+            QVERIFY(!status->isVisible());
+            QVERIFY(!notification->isVisible());
+            QVERIFY(accessible(status)->state().invisible);
+            QVERIFY(accessible(notification)->state().invisible);
         }
     }
 

@@ -11,8 +11,9 @@
 # hicolor icons, its AppStream metainfo, its manual page, its copyright file
 # with the terms of LICENSE, and its changelog, and these must name each
 # other.
-# CMAKE and CPACK, if set, are the cmake and cpack to run; LICENSE is the
-# licence file; LINTIAN_SUPPRESS, if set, the lintian tags let through.
+# CMAKE, CPACK and PYTHON3, if set, are the cmake, cpack and python3 (with
+# python3-debian) to run; LICENSE is the licence file; LINTIAN_SUPPRESS, if
+# set, the lintian tags let through.
 set -eu
 mode=$1
 build=$2
@@ -134,18 +135,10 @@ has "<binary>$(key Exec)</binary>"
 has "<release version=\"$shown\""
 has "<project_license>MIT</project_license>"
 
-# The copyright file carries LICENSE's holder and terms: the terms are the
-# lines of its stand-alone License paragraph, unindented, a lone point
-# standing for a blank line; in LICENSE, what follows the copyright line.
-copyright=$root/usr/share/doc/szegmens/copyright
-holder=$(sed -n 's/^Copyright (c) //p' "${LICENSE:?}")
-[ -n "$holder" ] && grep -qxF "Copyright: $holder" "$copyright" ||
-    fail "the copyright file does not name the holder in LICENSE, $holder"
-awk 'paragraph && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }
-     /^License: MIT$/ && previous == "" { paragraph = 1 } { previous = $0 }' \
-    "$copyright" >"$work/terms"
-sed '1,/^Copyright (c) /d' "$LICENSE" | sed '1{/^$/d;}' >"$work/license-terms"
-cmp -s "$work/license-terms" "$work/terms" ||
-    fail "the copyright file's terms are not those of LICENSE"
+# The copyright file, read as Debian's own tools read it, carries LICENSE's
+# holder and terms.
+"${PYTHON3:-python3}" -B "$(dirname "$0")/check_copyright.py" \
+    "$root/usr/share/doc/szegmens/copyright" "${LICENSE:?}" >"$work/log" 2>&1 ||
+    fail "the copyright file is not that of LICENSE"
 
 echo "check_install ($mode): passed"

@@ -173,6 +173,14 @@ class Session:
         """One key press and release, through the X server to the focused window."""
         subprocess.run(["xdotool", "key", name], check=True, timeout=20)
 
+    def click(self, x, y):
+        """One click of the first button at X, Y in the window's client area,
+        held down for long enough that the accessibility bus, which looks at
+        the pointer ten times a second, sees the press."""
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y),
+                        "mousedown", "1", "sleep", "0.25", "mouseup", "1"], check=True,
+                       timeout=20)
+
     def close_program(self):
         """Closes the window and expects the program to end with status 0."""
         app, self.app = self.app, None

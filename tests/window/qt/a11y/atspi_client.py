@@ -1,6 +1,9 @@
 """The program as an AT-SPI client sees it: the tree of the window, presses
 through the Action interface, the value box through the Text interface, and
-the event a screen reader listens for on every press.
+the events a screen reader listens for on every press: the button's new
+state, then the new value in a notification. Every Text query of
+the value box, at every offset and just outside, after every press and on
+typed texts, returns within two seconds and answers within the text.
 
     dbus-run-session -- python3 atspi_client.py PROGRAM X11PROBE
 """
@@ -14,6 +17,11 @@ CAPTIONS = ["a", "b", "c", "d", "e", "f", "g", "tp."]
 LABEL = "Koverzios érték"
 LIT, UNLIT = "világít", "nem világít"
 CHECKED_EVENT = "object:state-changed:checked"
+SHOWING_EVENT = "object:state-changed:showing"
+# Sent with the object, not the new text, as their data: of no use to a
+# screen reader, which must never be sent them.
+CHANGE_EVENTS = ["object:property-change:accessible-description",
+                 "object:property-change:accessible-name"]
 
 # Presses from the start, each with the action used, what the value box
 # shows after it and the buttons then lit.
@@ -28,9 +36,64 @@ PRESSES = [
 ]
 
 
+# Texts put into the value box through the EditableText interface, as typed.
+TYPED = ["255", "ab cd. ef", "Ab. Cd", ""]
+
+BOUNDARIES = ["CHAR", "WORD_START", "WORD_END", "SENTENCE_START", "SENTENCE_END", "LINE_START",
+              "LINE_END"]
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def ask(query, *arguments):
+    """One call to the program; a call that fails or times out fails the test."""
+    from gi.repository import GLib
+
+    try:
+        return query(*arguments)
+    except GLib.Error as error:
+        raise Failure("%s%r failed: %s" % (query.__name__, arguments, error.message))
+
+
+def sweep(value, shown):
+    """Asks the value box, showing `shown`, for its text at, before and after
+    every offset, by every boundary type, and for its attribute
+    runs: each answer is the text between its own offsets, the text at an
+    offset holds the offset, a line is the whole text, and each run holds
+    its offset."""
+    import pyatspi
+
+    length = len(shown)
+    for offset in range(-1, length + 2):
+        inside = 0 <= offset <= length
+        answers = []
+        for name in BOUNDARIES:
+            boundary = getattr(pyatspi, "TEXT_BOUNDARY_" + name)
+            for query in (value.getTextAtOffset, value.getTextBeforeOffset,
+                          value.getTextAfterOffset):
+                answers.append((query, name, ask(query, offset, boundary)))
+            text, start, end = answers[-3][2]
+            if name.startswith("LINE") and inside:
+                check(text == shown, "%r: the line at %d is %r" % (shown, offset, text))
+            elif offset >= 0 and offset < length:
+                check(start <= offset < end,
+                      "%r: the text at %d by %s is %r (%d, %d)" % (shown, offset, name, text,
+                                                                 start, end))
+        for query, name, (text, start, end) in answers:
+            if inside:
+                check(0 <= start <= end <= length and text == shown[start:end],
+                      "%r: %s(%d, %s) gave %r (%d, %d)" % (shown, query.__name__, offset, name,
+                                                           text, start, end))
+            elif offset != -1:
+                check(text == "", "%r: %s(%d, %s) gave %r" % (shown, query.__name__, offset,
+                                                              name, text))
+        _, start, end = ask(value.getAttributeRun, offset, False)
+        if 0 <= offset < length:
+            check(start <= offset < end,
+                  "%r: the attribute run at %d is (%d, %d)" % (shown, offset, start, end))
 
 
 def test(session):
@@ -94,13 +157,16 @@ def test(session):
           and labels[0].name == LABEL, "the text box is not labelled by Label1")
     value = text1.queryText()
     check(value.getText(0, -1) == "", "the value box is not empty at start")
+    pyatspi.setTimeout(2000, 5000)  # milliseconds for a call; for calls to a new program
+    sweep(value, "")
 
     events = []
 
     def on_event(event):
         events.append((event.type, event.source.name, event.source.getRole(), event.detail1))
 
-    pyatspi.Registry.registerEventListener(on_event, CHECKED_EVENT)
+    listened = [CHECKED_EVENT, SHOWING_EVENT] + CHANGE_EVENTS
+    pyatspi.Registry.registerEventListener(on_event, *listened)
 
     for caption, action_name, shown, lit in PRESSES:
         button = buttons[CAPTIONS.index(caption)]
@@ -112,10 +178,13 @@ def test(session):
         pump_until(lambda: value.getText(0, -1) == shown, 10,
                    "%s %s to show %s (shows %r)" % (action_name, caption, shown,
                                                    value.getText(0, -1)))
-        pump_until(lambda: events, 10, "the checked event of " + caption)
-        pump_for(0.2)  # a second event, if there is one, arrives by now
+        check(value.caretOffset == len(shown), "the caret is not at the end of %r" % shown)
+        sweep(value, shown)
+        pump_until(lambda: len(events) >= 2, 10, "the events of " + caption)
+        pump_for(0.2)  # a third event, if there is one, arrives by now
         now_lit = caption in lit
-        check(events == [(CHECKED_EVENT, caption, pyatspi.ROLE_CHECK_BOX, int(now_lit))],
+        check(events == [(CHECKED_EVENT, caption, pyatspi.ROLE_CHECK_BOX, int(now_lit)),
+                         (SHOWING_EVENT, shown, pyatspi.ROLE_NOTIFICATION, 1)],
               "%s %s sent %r" % (action_name, caption, events))
         for other, name in zip(buttons, CAPTIONS):
             check(other.getState().contains(pyatspi.STATE_CHECKED) == (name in lit),
@@ -125,7 +194,13 @@ def test(session):
                   "after %s %s, %s is described %r" % (action_name, caption, name,
                                                        other.description))
 
-    pyatspi.Registry.deregisterEventListener(on_event, CHECKED_EVENT)
+    pyatspi.Registry.deregisterEventListener(on_event, *listened)
+
+    editable = text1.queryEditableText()
+    for typed in TYPED:
+        check(ask(editable.setTextContents, typed), "cannot put %r into the value box" % typed)
+        pump_until(lambda: value.getText(0, -1) == typed, 10, "the value box to show %r" % typed)
+        sweep(value, typed)
 
 
 if __name__ == "__main__":

@@ -32,6 +32,16 @@ icon_sizes() {
 }
 wait_for icon_sizes || fail "the window's icon is not there in 16, 32 and 48 px"
 
+# A window manager that frames the window (as GNOME's does through
+# Xwayland) reads what the window offers from its Motif hints: moving,
+# minimising and closing, and no maximising, by function or by button.
+read -r _ _ hint_flags functions decorations _ <<<"$(xprop -id "$window" _MOTIF_WM_HINTS | tr -d ',')"
+[ -n "${decorations:-}" ] && (((hint_flags & 3) == 3)) ||
+    fail "the window gives no Motif functions and decorations"
+(((functions & 0x10) == 0 && (functions & 0x2c) == 0x2c)) ||
+    fail "the window's Motif functions are $functions, not move, minimise and close without maximise"
+(((decorations & 0x40) == 0)) || fail "the window's Motif decorations ($decorations) have a maximise button"
+
 # With no window manager to do it, give the window the input focus; the
 # keys below go through the server, to whichever window has it.
 xdotool windowfocus --sync "$window"

@@ -1,13 +1,18 @@
 #!/bin/bash
 # The program without a display it can reach: one line on standard error,
-# status 1. And with one, where the first platform Qt tries fails and the
-# next one serves: the window opens, and Qt's message about the first
-# platform still reaches standard error.
-#   no_display.sh PROGRAM X11PROBE
+# status 1. The same where a display is there but Qt has no plugin for it,
+# as without Debian's qt6-wayland: then the line says so. And with a
+# display, where the first platform Qt tries fails and the next one serves:
+# the window opens, and Qt's message about the first platform still reaches
+# standard error.
+#   no_display.sh PROGRAM X11PROBE XCB_PLUGIN
+# XCB_PLUGIN is Qt's X11 platform plugin, the one plugin that a copy of the
+# program without the Wayland plugin is given.
 set -euo pipefail
 
 program=$1
 probe=$2
+xcb_plugin=$3
 # shellcheck source=xsession.sh
 . "$(dirname "$0")/xsession.sh"
 
@@ -40,6 +45,27 @@ run_case "Wayland display not there" \
 run_case "Wayland session, neither display there" \
     "$no_display (Failed to create wl_display (No such file or directory); could not connect to display :$unused)" \
     XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=szegmens-none DISPLAY=":$unused"
+
+# Qt without its Wayland plugin: a copy of the program beside a qt.conf
+# whose plugin folder has the X11 platform plugin alone.
+mkdir -p "$work/no-wayland/plugins/platforms"
+cp "$program" "$work/no-wayland/szegmens"
+ln -s "$xcb_plugin" "$work/no-wayland/plugins/platforms/"
+printf '[Paths]\nPlugins = %s\n' "$work/no-wayland/plugins" >"$work/no-wayland/qt.conf"
+real_program=$program
+program=$work/no-wayland/szegmens
+no_plugin='szegmens: cannot open the window: no Qt platform plugin for that display'
+not_found='Could not find the Qt platform plugin "wayland" in ""'
+advice='install qt6-wayland or set QT_QPA_PLATFORM=xcb'
+run_case "Wayland chosen, no Wayland plugin" "$no_plugin ($not_found); $advice" \
+    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-0
+run_case "Wayland display, no Wayland plugin, no X display" \
+    "$no_plugin ($not_found; could not connect to display); $advice" \
+    WAYLAND_DISPLAY=wayland-0
+run_case "Wayland session, no Wayland plugin, X display not there" \
+    "$no_plugin ($not_found; could not connect to display :$unused); $advice" \
+    XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-0 DISPLAY=":$unused"
+program=$real_program
 
 # A display that answers, after one that does not.
 start_xserver 640x480
