@@ -1,0 +1,39 @@
+#pragma once
+
+#include "segmenttable.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The page, index.html, made at build time from the layout table and the
+// segment table: the whole form is in the HTML, drawn and usable by the
+// keyboard before the module has loaded. Its one style sheet places every
+// element; the Content-Security-Policy allows that style sheet (by its
+// digest), the page's own scripts and WebAssembly, and nothing else.
+class Page {
+public:
+    static constexpr std::string_view kTitle = "7 Szegmenses konverzió";
+    static constexpr std::string_view kLabelText = "Koverzios érték";
+    static constexpr std::string_view kLitDescription = "világít";
+    static constexpr std::string_view kUnlitDescription = "nem világít";
+
+    // The ids of the two hidden descriptions a segment button points at,
+    // and of the region a failure is shown in.
+    static constexpr std::string_view kLitId = "lit";
+    static constexpr std::string_view kUnlitId = "unlit";
+    static constexpr std::string_view kFailureId = "failure";
+
+    // The script the page loads.
+    static constexpr std::string_view kScript = "szegmens.js";
+
+    // The name of the element's data attribute that holds its colour
+    // property as written, in decimal: "data-border-color" for
+    // BorderColor; and the same as the element's `dataset` key.
+    static std::string colourAttribute(segments::ColourProperty property);
+    static std::string colourDatasetKey(segments::ColourProperty property);
+
+    static std::string styleSheet();
+    // The page, loading `scripts` in this order in its head.
+    static std::string html(const std::vector<std::string>& scripts = {std::string(kScript)});
+};
