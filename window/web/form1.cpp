@@ -39,7 +39,7 @@ Form1::Form1(val document)
     , label1_(byId(document_, "Label1"))
     , failure_(byId(document_, Page::kFailureId))
     , logic_(*this, [this](const segments::ControlFailure& failure) { fail(failure); }) {
-    const val click = val::module_property("Form1_click");
+    const val onclick = val::module_property("Form1_click");
     buttons_.reserve(segments::kSegmentCount);
     elements_.reserve(segments::kSegmentCount);
     for (std::size_t row = 0; row < segments::kSegmentCount; ++row) {
@@ -48,7 +48,7 @@ Form1::Form1(val document)
         elements_.push_back(byId(document_, segment.element));
         // The click handler gets the row first, then the event.
         if (present(buttons_[row])) {
-            buttons_[row].set("onclick", click.call<val>("bind", val::null(), row));
+            buttons_[row].set("onclick", onclick.call<val>("bind", val::null(), row));
         }
     }
     fitFont();
