@@ -2,9 +2,11 @@
 // parts, the keyboard, typed text, the value after every press, and the
 // presses made before the module has loaded.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { readdirSync } from 'node:fs';
 import { describe, it } from 'node:test';
 
-import { moduleReady, openPage, state, useChromium } from './lib/browser.mjs';
+import { PAGE_DIR, moduleReady, openPage, state, useChromium } from './lib/browser.mjs';
 import * as tables from './lib/tables.mjs';
 
 const shared = useChromium();
@@ -46,6 +48,44 @@ describe('the page', { timeout: 60000 }, () => {
       assert.equal(await page.textContent('#Label1'), tables.LABEL);
       assert.equal(await page.$eval('#Text1', (e) => e.labels[0].id), 'Label1');
     }));
+
+  it('is three files that keep nothing, under a policy that allows only its own', async () => {
+    assert.deepEqual(readdirSync(PAGE_DIR).sort(), ['index.html', 'szegmens.js', 'szegmens.wasm']);
+    const { context, page, problems } = await openPage(shared);
+    try {
+      const { policy, style } = await page.evaluate(() => ({
+        policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+        style: document.querySelector('style').textContent,
+      }));
+      const digest = createHash('sha256').update(style, 'utf8').digest('base64');
+      assert.equal(policy, "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; " +
+        `connect-src 'self'; style-src 'sha256-${digest}'; base-uri 'none'; form-action 'none'`);
+      // In force: a script written into the page does not run.
+      const ran = await page.evaluate(() => {
+        const script = document.createElement('script');
+        script.textContent = 'window.ranInline = true;';
+        document.head.append(script);
+        return window.ranInline === true;
+      });
+      assert.equal(ran, false);
+      assert.ok(problems.length === 1 && /Content Security Policy/.test(problems[0]), problems.join('; '));
+      problems.length = 0;
+      for (const row of tables.rows) {
+        await page.click(`#${row.button}`);
+      }
+      const kept = await page.evaluate(() => ({
+        cookie: document.cookie,
+        local: localStorage.length,
+        session: sessionStorage.length,
+      }));
+      assert.deepEqual(kept, { cookie: '', local: 0, session: 0 });
+      const cookies = await context.cookies();
+      assert.deepEqual(cookies, []);
+    } finally {
+      await context.close();
+    }
+    assert.deepEqual(problems, []);
+  });
 
   it('places every part at the pixels of the layout table', () =>
     onPage(async (page) => {
