@@ -115,14 +115,52 @@ std::string Page::styleSheet() {
     return css;
 }
 
-std::string Page::html(const std::vector<std::string>& scripts) {
+std::string Page::svgDataUrl(std::string_view svg) {
+    // From the <svg> element on, comments left out, white space runs made
+    // one space; the characters a URL cannot hold as they are, escaped.
+    const std::size_t start = svg.find("<svg");
+    svg.remove_prefix(start == std::string_view::npos ? svg.size() : start);
+    std::string url = "data:image/svg+xml,";
+    constexpr char kHex[] = "0123456789ABCDEF";
+    bool space = false;
+    for (std::size_t i = 0; i < svg.size(); ++i) {
+        if (svg.substr(i, 4) == "<!--") {
+            const std::size_t end = svg.find("-->", i);
+            i = end == std::string_view::npos ? svg.size() : end + 2;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(svg[i]);
+        if (std::isspace(c)) {
+            space = true;
+            continue;
+        }
+        if (space) {
+            url += "%20";
+            space = false;
+        }
+        if (std::isalnum(c) ||
+            std::string_view("-._~/:=,;'()").find(static_cast<char>(c)) != std::string_view::npos) {
+            url += static_cast<char>(c);
+        } else {
+            url += '%';
+            url += kHex[c >> 4];
+            url += kHex[c & 0xFU];
+        }
+    }
+    return url;
+}
+
+std::string Page::html(std::string_view iconSvg, const std::vector<std::string>& scripts) {
     const std::string css = styleSheet();
     std::string page = "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n";
     page += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-            "script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'; style-src 'sha256-" +
+            "script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'; img-src data:; "
+            "style-src 'sha256-" +
             Sha256::base64Digest(css) + "'; base-uri 'none'; form-action 'none'\">\n";
     page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    page += "<title>";
+    page += "<link rel=\"icon\" type=\"image/svg+xml\" href=\"";
+    appendEscaped(page, svgDataUrl(iconSvg));
+    page += "\">\n<title>";
     appendEscaped(page, kTitle);
     page += "</title>\n<style>" + css + "</style>\n";
     for (const std::string& script : scripts) {

@@ -10,7 +10,8 @@
 // segment table: the whole form is in the HTML, drawn and usable by the
 // keyboard before the module has loaded. Its one style sheet places every
 // element; the Content-Security-Policy allows that style sheet (by its
-// digest), the page's own scripts and WebAssembly, and nothing else.
+// digest), the page's own scripts and WebAssembly, the icon written into
+// the page, and nothing else.
 class Page {
 public:
     static constexpr std::string_view kTitle = "7 Szegmenses konverzió";
@@ -34,6 +35,13 @@ public:
     static std::string colourDatasetKey(segments::ColourProperty property);
 
     static std::string styleSheet();
-    // The page, loading `scripts` in this order in its head.
-    static std::string html(const std::vector<std::string>& scripts = {std::string(kScript)});
+    // The page, loading `scripts` in this order in its head, with the
+    // program's icon (an SVG document) written into it, so that no browser
+    // asks the server for one.
+    static std::string html(std::string_view iconSvg,
+                            const std::vector<std::string>& scripts = {std::string(kScript)});
+
+    // The SVG document as a data: URL, without its XML declaration and
+    // comments.
+    static std::string svgDataUrl(std::string_view svg);
 };

@@ -59,7 +59,7 @@ describe('the page', { timeout: 60000 }, () => {
       }));
       const digest = createHash('sha256').update(style, 'utf8').digest('base64');
       assert.equal(policy, "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; " +
-        `connect-src 'self'; style-src 'sha256-${digest}'; base-uri 'none'; form-action 'none'`);
+        `connect-src 'self'; img-src data:; style-src 'sha256-${digest}'; base-uri 'none'; form-action 'none'`);
       // In force: a script written into the page does not run.
       const ran = await page.evaluate(() => {
         const script = document.createElement('script');
