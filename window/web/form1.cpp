@@ -38,6 +38,7 @@ Form1::Form1(val document)
     , text1_(byId(document_, "Text1"))
     , label1_(byId(document_, "Label1"))
     , failure_(byId(document_, Page::kFailureId))
+    , announcement_(byId(document_, Page::kAnnouncementId))
     , logic_(*this, [this](const segments::ControlFailure& failure) { fail(failure); }) {
     const val onclick = val::module_property("Form1_click");
     buttons_.reserve(segments::kSegmentCount);
@@ -137,7 +138,15 @@ bool Form1::writeText(std::string_view text) {
     const std::string value(text);
     text1_.set("value", value);
     // The box may refuse the write: then the text is not what was written.
-    return text1_["value"].as<std::string>() == value;
+    if (text1_["value"].as<std::string>() != value) {
+        return false;
+    }
+    // Announced as a screen reader names a value box, by its label and
+    // value; the focus stays on the button.
+    if (present(announcement_)) {
+        announcement_.set("textContent", std::string(Page::kLabelText) + " " + value);
+    }
+    return true;
 }
 
 void Form1::fail(const segments::ControlFailure& failure) {

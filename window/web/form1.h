@@ -48,5 +48,6 @@ private:
     emscripten::val text1_;
     emscripten::val label1_;
     emscripten::val failure_;
+    emscripten::val announcement_;
     segments::SegmentLogic logic_;
 };

@@ -112,6 +112,9 @@ std::string Page::styleSheet() {
     }
     css += placed("Text1", layout::toPixels(layout::kText1));
     css += placed("Label1", layout::toPixels(layout::kLabel1));
+    // Read out by a screen reader, and drawn nowhere.
+    css += ".heard{position:absolute;width:1px;height:1px;overflow:hidden;"
+           "clip-path:inset(50%);white-space:nowrap}\n";
     return css;
 }
 
@@ -184,9 +187,7 @@ std::string Page::html(std::string_view iconSvg, const std::vector<std::string>&
         appendEscaped(page, row.caption);
         page += "</button>\n";
     }
-    // The new value is announced after every press.
-    page += "<input type=\"text\" id=\"Text1\" aria-live=\"polite\" autocomplete=\"off\" "
-            "spellcheck=\"false\">\n";
+    page += "<input type=\"text\" id=\"Text1\" autocomplete=\"off\" spellcheck=\"false\">\n";
     page += "<label id=\"Label1\" for=\"Text1\">";
     appendEscaped(page, kLabelText);
     page += "</label>\n";
@@ -204,6 +205,9 @@ std::string Page::html(std::string_view iconSvg, const std::vector<std::string>&
     page.append(kUnlitId).append("\">");
     appendEscaped(page, kUnlitDescription);
     page += "</span>\n</div>\n<p id=\"";
-    page.append(kFailureId).append("\" role=\"alert\"></p>\n</main>\n</body>\n</html>\n");
+    page.append(kFailureId).append("\" role=\"alert\"></p>\n");
+    // The new value, announced after every press.
+    page += "<p class=\"heard\" id=\"";
+    page.append(kAnnouncementId).append("\" role=\"status\"></p>\n</main>\n</body>\n</html>\n");
     return page;
 }

@@ -24,6 +24,9 @@ public:
     static constexpr std::string_view kLitId = "lit";
     static constexpr std::string_view kUnlitId = "unlit";
     static constexpr std::string_view kFailureId = "failure";
+    // The region that announces the value box's new text after a press:
+    // heard, not seen.
+    static constexpr std::string_view kAnnouncementId = "announcement";
 
     // The script the page loads.
     static constexpr std::string_view kScript = "szegmens.js";

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { describe, it } from 'node:test';
 
-import { openPage, useChromium } from './lib/browser.mjs';
+import { openPage, state, useChromium } from './lib/browser.mjs';
 import * as tables from './lib/tables.mjs';
 
 const require = createRequire(import.meta.url);
@@ -37,7 +37,12 @@ async function axTree(context, page) {
     return partial.nodes[0].ignored === true;
   };
   const byRole = (role) => shown.filter((n) => n.role?.value === role).map(summary);
-  return { byRole, ignored, root: summary(shown[0]) };
+  // The text of a node, from the static text below it.
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const textOf = (node) => (node.role?.value === 'StaticText' ? node.name?.value ?? ''
+    : (node.childIds ?? []).map((id) => textOf(byId.get(id))).join(''));
+  const status = shown.find((n) => n.role?.value === 'status');
+  return { byRole, ignored, root: summary(shown[0]), announced: status ? textOf(status) : null };
 }
 
 const unlit = 'nem világít';
@@ -64,7 +69,10 @@ describe('the accessibility tree', { timeout: 60000 }, () => {
         tables.rows.map((r) => [r.caption, 'false', unlit]));
       const [box] = tree.byRole('textbox');
       assert.equal(box.name, tables.LABEL);
-      assert.equal(box.live, 'polite'); // the new value is announced
+      // The new value is announced by a polite status region, empty until
+      // the first press, and drawn nowhere (below).
+      assert.deepEqual(tree.byRole('status').map((r) => r.live), ['polite']);
+      assert.equal(tree.announced, '');
       assert.equal(tree.byRole('alert').length, 1);
       for (const row of tables.rows) {
         assert.equal(await tree.ignored(row.element), true, `${row.element} is in the tree`);
@@ -77,11 +85,19 @@ describe('the accessibility tree', { timeout: 60000 }, () => {
         tables.rows.map((r) => [r.caption, String(r.button === 'Command2' || r.button === 'Command8'),
           r.button === 'Command2' || r.button === 'Command8' ? lit : unlit]));
       assert.equal(tree.byRole('textbox')[0].value, '130');
+      assert.equal(tree.announced, `${tables.LABEL} 130`);
+      const hidden = await page.$eval('[role=status]', (e) => {
+        const r = e.getBoundingClientRect();
+        return r.width * r.height <= 1 && getComputedStyle(e).clipPath !== 'none';
+      });
+      assert.equal(hidden, true, 'the status region can be seen');
+      assert.equal((await state(page)).focused, 'Command8');
       await page.click('#Command8');
       tree = await axTree(context, page);
       assert.equal(tree.byRole('button')[7].pressed, 'false');
       assert.equal(tree.byRole('button')[7].description, unlit);
       assert.equal(tree.byRole('textbox')[0].value, '2');
+      assert.equal(tree.announced, `${tables.LABEL} 2`);
     } finally {
       await context.close();
     }
