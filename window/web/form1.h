@@ -21,7 +21,7 @@ class Form1 : public segments::Controls {
 public:
     // Takes the page's elements and binds the buttons; then presses, in
     // order, the buttons pressed before the module had loaded, which the
-    // page's script kept in Module.earlyPresses.
+    // script in the page's head kept in Module.earlyPresses.
     explicit Form1(emscripten::val document);
 
     Form1(const Form1&) = delete;

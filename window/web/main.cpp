@@ -1,6 +1,5 @@
-// The page's module: makes Form1 on the page once the page's elements are
-// all there (the page's script holds the start back until then), and
-// keeps it for as long as the page is open.
+// The page's module: makes Form1 on the page, which is whole by then (the
+// page loads this deferred), and keeps it for as long as the page is open.
 #include "form1.h"
 
 #include <emscripten/bind.h>

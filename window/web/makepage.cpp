@@ -1,12 +1,14 @@
 // Writes the page, made from the layout and segment tables, to the file
-// named first, with the icon read from the SVG file named second; the
-// scripts it loads follow (by default the program's).
+// named first, with the icon read from the SVG file named second and the
+// script to write into its head from the file named third; the scripts it
+// loads follow (by default the program's).
 //
-//   makepage OUTPUT ICON.svg [SCRIPT...]
+//   makepage OUTPUT ICON.svg EARLY.js [SCRIPT...]
 #include "page.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,20 +31,23 @@ bool readFile(const char* name, std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fputs("usage: makepage OUTPUT ICON.svg [SCRIPT...]\n", stderr);
+    if (argc < 4) {
+        std::fputs("usage: makepage OUTPUT ICON.svg EARLY.js [SCRIPT...]\n", stderr);
         return 2;
     }
     std::string icon;
-    if (!readFile(argv[2], icon)) {
-        std::perror(argv[2]);
-        return 1;
+    std::string early;
+    for (const auto& [name, text] : {std::pair{argv[2], &icon}, std::pair{argv[3], &early}}) {
+        if (!readFile(name, *text)) {
+            std::perror(name);
+            return 1;
+        }
     }
-    std::vector<std::string> scripts(argv + 3, argv + argc);
+    std::vector<std::string> scripts(argv + 4, argv + argc);
     if (scripts.empty()) {
         scripts.emplace_back(Page::kScript);
     }
-    const std::string page = Page::html(icon, scripts);
+    const std::string page = Page::html(icon, early, scripts);
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr) {
         std::perror(argv[1]);

@@ -153,21 +153,26 @@ std::string Page::svgDataUrl(std::string_view svg) {
     return url;
 }
 
-std::string Page::html(std::string_view iconSvg, const std::vector<std::string>& scripts) {
+std::string Page::html(std::string_view iconSvg, std::string_view earlyScript,
+                       const std::vector<std::string>& scripts) {
     const std::string css = styleSheet();
     std::string page = "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n";
     page += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-            "script-src 'self' 'wasm-unsafe-eval'; connect-src 'self'; img-src data:; "
-            "style-src 'sha256-" +
-            Sha256::base64Digest(css) + "'; base-uri 'none'; form-action 'none'\">\n";
+            "script-src 'self' 'wasm-unsafe-eval' 'sha256-" +
+            Sha256::base64Digest(earlyScript) +
+            "'; connect-src 'self'; img-src data:; style-src 'sha256-" + Sha256::base64Digest(css) +
+            "'; base-uri 'none'; form-action 'none'\">\n";
     page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     page += "<link rel=\"icon\" type=\"image/svg+xml\" href=\"";
     appendEscaped(page, svgDataUrl(iconSvg));
     page += "\">\n<title>";
     appendEscaped(page, kTitle);
     page += "</title>\n<style>" + css + "</style>\n";
+    page.append("<script>").append(earlyScript).append("</script>\n");
+    // Deferred: fetched at once, run once the page is whole, and never in
+    // the way of its first frame.
     for (const std::string& script : scripts) {
-        page += "<script src=\"";
+        page += "<script defer src=\"";
         appendEscaped(page, script);
         page += "\"></script>\n";
     }

@@ -9,9 +9,9 @@
 // The page, index.html, made at build time from the layout table and the
 // segment table: the whole form is in the HTML, drawn and usable by the
 // keyboard before the module has loaded. Its one style sheet places every
-// element; the Content-Security-Policy allows that style sheet (by its
-// digest), the page's own scripts and WebAssembly, the icon written into
-// the page, and nothing else.
+// element; the Content-Security-Policy allows that style sheet and the one
+// script written into the page (by their digests), the page's own script
+// files and WebAssembly, the icon written into the page, and nothing else.
 class Page {
 public:
     static constexpr std::string_view kTitle = "7 Szegmenses konverzió";
@@ -38,10 +38,11 @@ public:
     static std::string colourDatasetKey(segments::ColourProperty property);
 
     static std::string styleSheet();
-    // The page, loading `scripts` in this order in its head, with the
-    // program's icon (an SVG document) written into it, so that no browser
-    // asks the server for one.
-    static std::string html(std::string_view iconSvg,
+    // The page, with the program's icon (an SVG document) written into it,
+    // so that no browser asks the server for one; `earlyScript` written
+    // into its head, to run before any of the page is shown; and `scripts`
+    // loaded in this order once the page is whole.
+    static std::string html(std::string_view iconSvg, std::string_view earlyScript,
                             const std::vector<std::string>& scripts = {std::string(kScript)});
 
     // The SVG document as a data: URL, without its XML declaration and

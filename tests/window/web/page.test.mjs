@@ -53,13 +53,17 @@ describe('the page', { timeout: 60000 }, () => {
     assert.deepEqual(readdirSync(PAGE_DIR).sort(), ['index.html', 'szegmens.js', 'szegmens.wasm']);
     const { context, page, problems } = await openPage(shared);
     try {
-      const { policy, style } = await page.evaluate(() => ({
+      const { policy, style, scripts } = await page.evaluate(() => ({
         policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
         style: document.querySelector('style').textContent,
+        scripts: [...document.scripts].map((s) => (s.src ? s.src : s.textContent)),
       }));
-      const digest = createHash('sha256').update(style, 'utf8').digest('base64');
-      assert.equal(policy, "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; " +
-        `connect-src 'self'; img-src data:; style-src 'sha256-${digest}'; base-uri 'none'; form-action 'none'`);
+      const digest = (text) => createHash('sha256').update(text, 'utf8').digest('base64');
+      assert.equal(scripts.length, 2);
+      assert.equal(scripts[1], `${shared.url}szegmens.js`);
+      assert.equal(policy, "default-src 'none'; " +
+        `script-src 'self' 'wasm-unsafe-eval' 'sha256-${digest(scripts[0])}'; ` +
+        `connect-src 'self'; img-src data:; style-src 'sha256-${digest(style)}'; base-uri 'none'; form-action 'none'`);
       // In force: a script written into the page does not run.
       const ran = await page.evaluate(() => {
         const script = document.createElement('script');
