@@ -89,7 +89,7 @@ void Form1::fitFont() {
 }
 
 void Form1::click(std::size_t row) {
-    if (row < segments::kSegmentCount) {
+    if (!failed_ && row < segments::kSegmentCount) {
         (logic_.*segments::SegmentLogic::kClickHandlers[row])();
     }
 }
@@ -150,6 +150,7 @@ bool Form1::writeText(std::string_view text) {
 }
 
 void Form1::fail(const segments::ControlFailure& failure) {
+    failed_ = true;
     const std::string description = failure.describe();
     val::global("console").call<void>("error", "szegmens: fatal error: " + description);
     if (present(failure_)) {

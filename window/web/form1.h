@@ -27,7 +27,8 @@ public:
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
-    // A button's click: the Click handler of its row in the segment table.
+    // A button's click: the Click handler of its row in the segment table;
+    // nothing once an operation has failed.
     void click(std::size_t row);
 
     bool readColour(std::size_t element, segments::Colour& colour) override;
@@ -49,5 +50,6 @@ private:
     emscripten::val label1_;
     emscripten::val failure_;
     emscripten::val announcement_;
+    bool failed_ = false; // then nothing more happens
     segments::SegmentLogic logic_;
 };

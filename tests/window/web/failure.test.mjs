@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
-import { openPage, state, useChromium } from './lib/browser.mjs';
+import { moduleReady, openPage, state, useChromium } from './lib/browser.mjs';
 import * as tables from './lib/tables.mjs';
 
 const shared = useChromium();
@@ -96,6 +96,27 @@ describe('a failed control operation', { timeout: 60000 }, () => {
       }
     });
   }
+
+  it('makes none of the presses kept from before the module had loaded after one fails', async () => {
+    const { context, page, problems, release } = await openPage(shared, { holdWasm: true });
+    try {
+      await page.waitForSelector('#Command8');
+      await page.evaluate(() => document.getElementById('Line3').remove());
+      await page.click('#Command1'); // a: lit
+      await page.click('#Command3'); // c: fails
+      await page.click('#Command2'); // b: never made
+      release();
+      await moduleReady(page);
+      await page.waitForFunction(() => document.querySelector('[role=alert]').textContent !== '');
+      assert.equal(await page.textContent('[role=alert]'), 'reading BorderColor of Line3 failed');
+      const now = await state(page);
+      assert.equal(now.value, '1');
+      assert.deepEqual(now.pressed.slice(0, 2), ['true', 'false']);
+      assert.deepEqual(problems, ['console error: szegmens: fatal error: reading BorderColor of Line3 failed']);
+    } finally {
+      await context.close();
+    }
+  });
 
   it('leaves the alert region empty and every control enabled while nothing fails', async () => {
     const { context, page, problems } = await openPage(shared);
