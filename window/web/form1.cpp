@@ -20,12 +20,12 @@ val byId(const val& document, std::string_view id) {
     return document.call<val>("getElementById", std::string(id));
 }
 
-// An element the form holds is its own only while it is still in the
-// page: another script, or an extension, may have taken it out.
 bool present(const val& element) {
     return !element.isNull() && !element.isUndefined();
 }
 
+// An element the form holds is its own only while it is still in the
+// page: another script, or an extension, may have taken it out.
 bool inPage(const val& element) {
     return present(element) && element["isConnected"].as<bool>();
 }
@@ -55,9 +55,12 @@ Form1::Form1(val document)
     fitFont();
 
     // From here on the buttons' own handlers take every press.
-    document_.call<void>("removeEventListener", std::string("click"),
-                         val::module_property("keepEarlyPress"), true);
+    const val keep = val::module_property("keepEarlyPress");
     val early = val::module_property("earlyPresses");
+    if (!present(keep) || !present(early)) {
+        return; // a page without the script that keeps them
+    }
+    document_.call<void>("removeEventListener", std::string("click"), keep, true);
     const auto count = early["length"].as<std::size_t>();
     for (std::size_t i = 0; i < count; ++i) {
         const auto id = early[i].as<std::string>();
