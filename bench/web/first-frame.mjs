@@ -1,0 +1,168 @@
+// The page's start-up in headless Chromium: the time from navigation to
+// the first correct frame, as medians of alternated loads, against two
+// baselines made here from the built page:
+//   - a plain HTML copy of the same form, with no module;
+//   - a bare page holding only the heading.
+// A frame is correct for the page and the copy when segment a is drawn in
+// the unlit colour and then every other element is too; for the bare page,
+// when the heading is drawn. Frames come from Chromium's screencast, each
+// with the time it was shown; navigation starts at the page's time origin.
+// Also the bytes sent, gzipped.
+//
+//   node bench/web/first-frame.mjs PAGE_DIR [--runs N]
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+
+import { decodePng } from '../../tests/window/web/lib/png.mjs';
+import * as tables from '../../tests/window/web/lib/tables.mjs';
+
+const require = createRequire(import.meta.url);
+const { serve } = require('../../tools/serve');
+
+const args = process.argv.slice(2);
+const pageDir = args.find((a) => !a.startsWith('--'));
+const runsAt = args.indexOf('--runs');
+const runs = runsAt >= 0 ? Number(args[runsAt + 1]) : 21;
+if (!pageDir || !(runs > 0)) {
+  console.error('usage: node bench/web/first-frame.mjs PAGE_DIR [--runs N]');
+  process.exit(2);
+}
+
+// The baselines, from the page itself: the copy is the page without its
+// scripts; the bare page keeps the head's policy, title and style and only
+// the heading of the body.
+const work = mkdtempSync(path.join(tmpdir(), 'szegmens-bench-web-'));
+const html = readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+const plain = html.replace(/<script[^>]*>[^<]*<\/script>\n/g, '');
+const bare = plain.replace(/<div id="Form1">[\s\S]*<\/div>\n/, '')
+  .replace(/<p id="[^"]*" role="(alert|status)"[^>]*><\/p>\n/g, '');
+if (plain === html || bare === plain || !bare.includes('<h1>') || bare.includes('Form1">')) {
+  console.error('first-frame: the page is not laid out as this benchmark expects');
+  process.exit(1);
+}
+writeFileSync(path.join(work, 'plain.html'), plain);
+writeFileSync(path.join(work, 'bare.html'), bare);
+
+const variants = [
+  { name: 'page', path: '/', check: 'form' },
+  { name: 'plain HTML copy', path: '/bench/plain.html', check: 'form' },
+  { name: 'bare page', path: '/bench/bare.html', check: 'heading' },
+];
+
+const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
+
+// The CSS pixels the check reads, relative to Form1, and where Form1 is.
+function centres() {
+  const points = tables.lines.map((l) => [(l.x1 + l.x2) / 2, (l.y1 + l.y2) / 2]);
+  const p = tables.shape1;
+  points.push([p.left + (p.width - 1) / 2, p.top + (p.height - 1) / 2]);
+  return points;
+}
+
+function correct(shot, check, origin) {
+  if (check === 'heading') {
+    // Any dark pixel in the heading's line.
+    for (let y = 8; y < 28; ++y) {
+      for (let x = 8; x < 200; ++x) {
+        const [r, g, b] = shot.at(x, y);
+        if (r + g + b < 200) return true;
+      }
+    }
+    return false;
+  }
+  const points = centres();
+  // Segment a first, then every element.
+  return points.every(([x, y]) => same(shot.at(origin.x + x, origin.y + y), tables.UNLIT));
+}
+
+async function load(browser, url, check, origin) {
+  const context = await browser.newContext({ viewport: { width: 480, height: 420 } });
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    const frames = [];
+    cdp.on('Page.screencastFrame', (frame) => {
+      frames.push(frame);
+      cdp.send('Page.screencastFrameAck', { sessionId: frame.sessionId }).catch(() => {});
+    });
+    await page.goto('about:blank');
+    await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
+    await page.goto(url, { waitUntil: 'load' });
+    const origin0 = await page.evaluate(() => performance.timeOrigin);
+    await page.waitForTimeout(300);
+    await cdp.send('Page.stopScreencast');
+    for (const frame of frames) {
+      const shot = decodePng(Buffer.from(frame.data, 'base64'));
+      if (shot.width !== 480) continue;
+      if (correct(shot, check, origin)) {
+        return frame.metadata.timestamp * 1000 - origin0;
+      }
+    }
+    throw new Error(`no correct frame of ${url} among ${frames.length}`);
+  } finally {
+    await context.close();
+  }
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[(sorted.length - 1) >> 1];
+};
+
+const server = await serve({ '/': pageDir, '/bench/': work });
+const url = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM ||
+    execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
+  args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
+         '--no-first-run'],
+});
+try {
+  // Where Form1 stands in the viewport, from one load of the page.
+  const probe = await browser.newPage({ viewport: { width: 480, height: 420 } });
+  await probe.goto(`${url}/`);
+  const origin = await probe.$eval('#Form1', (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: Math.round(r.left), y: Math.round(r.top) };
+  });
+  await probe.close();
+
+  const times = variants.map(() => []);
+  for (let round = 0; round < runs + 1; ++round) {
+    // Alternated: each round starts one variant later. Round 0 warms up.
+    for (let k = 0; k < variants.length; ++k) {
+      const i = (round + k) % variants.length;
+      const t = await load(browser, url + variants[i].path, variants[i].check, origin);
+      if (round > 0) times[i].push(t);
+    }
+  }
+  const medians = times.map(median);
+  console.log(`web: first correct frame in headless Chromium, medians of ${runs} alternated loads`);
+  variants.forEach((v, i) => {
+    console.log(`  ${v.name.padEnd(16)} ${medians[i].toFixed(1).padStart(7)} ms` +
+      (i === 0 ? '' : `   page / this ${(medians[0] / medians[i]).toFixed(2)} ×`));
+  });
+  const paired = times[0].map((t, r) => t / times[1][r]);
+  console.log(`  page / plain copy, paired by round: ${median(paired).toFixed(2)} × (goal <= 1.15 ×)`);
+
+  let total = 0;
+  console.log('web: bytes sent, gzipped (gzip -9)');
+  for (const file of readdirSync(pageDir).sort()) {
+    const raw = readFileSync(path.join(pageDir, file));
+    const zipped = gzipSync(raw, { level: 9 }).length;
+    total += zipped;
+    console.log(`  ${file.padEnd(16)} ${String(raw.length).padStart(7)} bytes, ${String(zipped).padStart(6)} gzipped`);
+  }
+  const plainZipped = gzipSync(plain, { level: 9 }).length;
+  console.log(`  in all           ${(total / 1024).toFixed(1).padStart(7)} KB gzipped (goal <= 40 KB); ` +
+    `the plain copy ${(plainZipped / 1024).toFixed(1)} KB`);
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(work, { recursive: true, force: true });
+}

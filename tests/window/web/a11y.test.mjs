@@ -1,0 +1,144 @@
+// What assistive technology gets from the page, read from Chromium's own
+// accessibility tree (CDP Accessibility.getFullAXTree), and axe-core's
+// audit of the page at start, after presses, and with a failure showing.
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { describe, it } from 'node:test';
+
+import { openPage, state, useChromium } from './lib/browser.mjs';
+import * as tables from './lib/tables.mjs';
+
+const require = createRequire(import.meta.url);
+const axe = require('axe-core');
+
+const shared = useChromium();
+
+async function axTree(context, page) {
+  // The session ends with the context.
+  const cdp = await context.newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const shown = nodes.filter((n) => !n.ignored);
+  const prop = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
+  const summary = (n) => ({
+    role: n.role?.value,
+    name: n.name?.value,
+    description: n.description?.value,
+    value: n.value?.value,
+    pressed: prop(n, 'pressed'),
+    live: prop(n, 'live'),
+    disabled: prop(n, 'disabled') === true,
+    level: prop(n, 'level'),
+  });
+  // Whether the element `id` is left out of the tree.
+  const ignored = async (id) => {
+    const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+    const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: `#${id}` });
+    const partial = await cdp.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
+    return partial.nodes[0].ignored === true;
+  };
+  const byRole = (role) => shown.filter((n) => n.role?.value === role).map(summary);
+  // The text of a node, from the static text below it.
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const textOf = (node) => (node.role?.value === 'StaticText' ? node.name?.value ?? ''
+    : (node.childIds ?? []).map((id) => textOf(byId.get(id))).join(''));
+  const status = shown.find((n) => n.role?.value === 'status');
+  return { byRole, ignored, root: summary(shown[0]), announced: status ? textOf(status) : null };
+}
+
+const unlit = 'nem világít';
+const lit = 'világít';
+
+async function audit(page, what) {
+  await page.evaluate(axe.source);
+  const result = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
+  const violations = result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  assert.deepEqual(violations, [], `axe, ${what}`);
+}
+
+describe('the accessibility tree', { timeout: 60000 }, () => {
+  it('shows the buttons as toggle buttons, the value box by its label, the drawing not at all', async () => {
+    const { context, page, problems } = await openPage(shared);
+    try {
+      let tree = await axTree(context, page);
+      assert.equal(tree.root.role, 'RootWebArea');
+      assert.equal(tree.root.name, tables.TITLE);
+      assert.equal(tree.byRole('main').length, 1);
+      assert.deepEqual(tree.byRole('heading').map((h) => [h.name, h.level]), [[tables.TITLE, 1]]);
+      // A button with a pressed state is a toggle button.
+      assert.deepEqual(tree.byRole('button').map((b) => [b.name, b.pressed, b.description]),
+        tables.rows.map((r) => [r.caption, 'false', unlit]));
+      const [box] = tree.byRole('textbox');
+      assert.equal(box.name, tables.LABEL);
+      // The new value is announced by a polite status region, empty until
+      // the first press, and drawn nowhere (below).
+      assert.deepEqual(tree.byRole('status').map((r) => r.live), ['polite']);
+      assert.equal(tree.announced, '');
+      assert.equal(tree.byRole('alert').length, 1);
+      for (const row of tables.rows) {
+        assert.equal(await tree.ignored(row.element), true, `${row.element} is in the tree`);
+      }
+
+      await page.click('#Command2');
+      await page.click('#Command8');
+      tree = await axTree(context, page);
+      assert.deepEqual(tree.byRole('button').map((b) => [b.name, b.pressed, b.description]),
+        tables.rows.map((r) => [r.caption, String(r.button === 'Command2' || r.button === 'Command8'),
+          r.button === 'Command2' || r.button === 'Command8' ? lit : unlit]));
+      assert.equal(tree.byRole('textbox')[0].value, '130');
+      assert.equal(tree.announced, `${tables.LABEL} 130`);
+      const hidden = await page.$eval('[role=status]', (e) => {
+        const r = e.getBoundingClientRect();
+        return r.width * r.height <= 1 && getComputedStyle(e).clipPath !== 'none';
+      });
+      assert.equal(hidden, true, 'the status region can be seen');
+      assert.equal((await state(page)).focused, 'Command8');
+      await page.click('#Command8');
+      tree = await axTree(context, page);
+      assert.equal(tree.byRole('button')[7].pressed, 'false');
+      assert.equal(tree.byRole('button')[7].description, unlit);
+      assert.equal(tree.byRole('textbox')[0].value, '2');
+      assert.equal(tree.announced, `${tables.LABEL} 2`);
+    } finally {
+      await context.close();
+    }
+    assert.deepEqual(problems, []);
+  });
+
+  it('tells of a failure in the alert region, every control disabled', async () => {
+    const { context, page } = await openPage(shared);
+    try {
+      await page.evaluate(() => document.getElementById('Line4').remove());
+      await page.click('#Command4');
+      const tree = await axTree(context, page);
+      const [alert] = tree.byRole('alert');
+      assert.equal(alert.live, 'assertive');
+      assert.equal(await page.textContent('[role=alert]'), 'reading BorderColor of Line4 failed');
+      assert.ok(tree.byRole('button').every((b) => b.disabled), 'a button is still enabled');
+      assert.equal(tree.byRole('textbox')[0].disabled, true);
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the audit with axe-core', { timeout: 60000 }, () => {
+  it('finds no violation at start, after presses, and with a failure showing', async () => {
+    const { context, page } = await openPage(shared);
+    try {
+      await audit(page, 'at start');
+      for (const row of tables.rows.slice(0, 5)) {
+        await page.click(`#${row.button}`);
+      }
+      await page.click('#Command1');
+      await page.click('#Text1');
+      await page.keyboard.type('typed');
+      await audit(page, 'after presses');
+      await page.evaluate(() => document.getElementById('Shape1').remove());
+      await page.click('#Command8');
+      assert.notEqual(await page.textContent('[role=alert]'), '');
+      await audit(page, 'with the failure showing');
+    } finally {
+      await context.close();
+    }
+  });
+});

@@ -1,0 +1,160 @@
+"""What Orca says about the page in Chromium: on Tab, the button's caption,
+its role, pressed state and description; on Space, the new state, then the
+new value of the value box, announced without moving the focus.
+
+Orca runs with its speech on (to no sound device here): it presents a
+live region's message only then. Its debug log's SPEECH OUTPUT lines are
+what it says.
+
+Chromium runs on an Xvfb of the test's own, not headless, with its
+accessibility on from the start, a profile of its own in which translation
+is off (a Hungarian page otherwise gets a translation bubble, which Orca
+reads as an alert), and the accessibility bus of the D-Bus session this
+runs in. The desktop, the accessibility bus and Orca's log are the Qt
+suite's (tests/window/qt/a11y): a11ysession.Session and orca_speech.OrcaLog.
+Orca will not start while another Orca of the same user runs; the test
+then fails with Orca's own message.
+
+    dbus-run-session -- python3 orca_page.py TOOLS_SERVE PAGE_DIR CHROMIUM
+"""
+
+import json
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "..", "qt", "a11y"))
+
+import a11ysession  # noqa: E402
+from a11ysession import Failure  # noqa: E402
+from orca_speech import OrcaLog, said_in_order  # noqa: E402
+
+TITLE = a11ysession.TITLE
+
+# Each key; the utterances Orca makes after it, in this order (others may
+# come between); and those it must not make.
+STEPS = [
+    ("Tab", ["b toggle button not pressed.", "nem világít."], []),
+    ("space", ["pressed", "Koverzios érték 2"], ["not pressed"]),
+    ("Tab", ["c toggle button not pressed.", "nem világít."], []),
+    ("space", ["pressed", "Koverzios érték 6"], ["not pressed"]),
+    ("shift+Tab", ["b toggle button pressed.", "világít."], []),
+    ("space", ["not pressed", "Koverzios érték 4"], ["pressed"]),
+]
+
+
+class PageSession(a11ysession.Session):
+    """The desktop of a11ysession.Session with Chromium on the page as its
+    program, served on 127.0.0.1 by tools/serve."""
+
+    def __init__(self, serve, page, chromium):
+        super().__init__(chromium, None)
+        self.serve = serve
+        self.page = page
+        self.url = None
+
+    def _spawn(self, argv, log, **kwargs):
+        if argv != [self.program]:
+            return super()._spawn(argv, log, **kwargs)
+        server = subprocess.Popen([self.serve, self.page], stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self._started.append(server)
+        self.url = server.stdout.readline().strip()
+        if not self.url.startswith("http://127.0.0.1:"):
+            raise Failure("tools/serve said %r" % self.url)
+        profile = self.path("profile")
+        os.makedirs(os.path.join(profile, "Default"))
+        with open(os.path.join(profile, "Default", "Preferences"), "w") as f:
+            json.dump({"translate": {"enabled": False}}, f)
+        chromium = [self.program, "--user-data-dir=" + profile, "--no-first-run",
+                    "--disable-background-networking", "--disable-component-update",
+                    "--disable-sync", "--disable-features=Translate",
+                    "--force-renderer-accessibility", "--password-store=basic",
+                    "--ozone-platform=x11", "--disable-gpu", "--window-size=600,480",
+                    "--window-position=0,0", "--app=" + self.url]
+        if os.geteuid() == 0:
+            chromium.append("--no-sandbox")  # Chromium will not start as root without it
+        return super()._spawn(chromium, log, **kwargs)
+
+    def _find_window(self):
+        if self.app.poll() is not None:
+            raise Failure("Chromium ended at start with status %d" % self.app.returncode)
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + TITLE],
+                               capture_output=True, text=True, timeout=10)
+        return found.stdout.split()[0] if found.stdout.split() else None
+
+    def close_program(self):
+        app, self.app = self.app, None
+        app.send_signal(signal.SIGTERM)
+        try:
+            app.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("Chromium did not end on SIGTERM")
+
+
+def test(session):
+    log = OrcaLog(session.path("orca.log"))
+    orca_output = open(session.path("orca.out"), "w")
+    orca = subprocess.Popen(["orca", "--debug-file", log.terminal,
+                             "--disable", "braille"],
+                            stdin=subprocess.DEVNULL, stdout=orca_output,
+                            stderr=subprocess.STDOUT)
+    try:
+        def orca_said(expected, after, what):
+            def done():
+                if orca.poll() is not None:
+                    raise Failure("Orca ended with status %d" % orca.returncode)
+                return said_in_order(log.utterances()[after:], expected)
+            try:
+                a11ysession.wait_for(done, 30, what)
+            except Failure:
+                raise Failure("%s; Orca said %r" % (what, log.utterances()[after:]))
+
+        # Started, Orca presents the page and its focused first button.
+        orca_said(["a toggle button not pressed.", "nem világít."], 0,
+                  "Orca to present the first button")
+        print("start: %r" % log.utterances())
+        if any("translat" in said.lower() for said in log.utterances()):
+            raise Failure("Orca read a translation offer: %r" % log.utterances())
+        for key, expected, wrong in STEPS:
+            mark = len(log.utterances())
+            session.key(key)
+            orca_said(expected, mark, "Orca to say %r after %s" % (expected, key))
+            time.sleep(0.5)  # the rest of what it says about this key
+            said = log.utterances()[mark:]
+            print("%s: %r" % (key, said))
+            if any(w in said for w in wrong):
+                raise Failure("after %s Orca said %r" % (key, said))
+    except Failure:
+        with open(session.path("orca.out")) as f:
+            output = f.read().strip()
+        if output:
+            print("--- Orca's output\n" + output)
+        raise
+    finally:
+        # Orca can hang at shutdown: ended by its process id, with a deadline.
+        a11ysession.end_process(orca.pid)
+        os.close(log.slave)
+        os.close(log.master)
+
+
+def main(seconds=90):
+    if len(sys.argv) != 4:
+        sys.exit("usage: %s TOOLS_SERVE PAGE_DIR CHROMIUM" % sys.argv[0])
+    signal.signal(signal.SIGALRM, a11ysession._out_of_time)
+    signal.alarm(seconds)
+    try:
+        with PageSession(*sys.argv[1:]) as session:
+            test(session)
+            session.close_program()
+    except Failure as failure:
+        sys.exit("%s: %s" % (os.path.basename(sys.argv[0]), failure))
+    print("%s: passed" % os.path.basename(sys.argv[0]))
+
+
+if __name__ == "__main__":
+    main()

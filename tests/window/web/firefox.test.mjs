@@ -1,0 +1,108 @@
+// A smoke test in Debian's Firefox ESR, driven over WebDriver BiDi by
+// puppeteer-core: the page starts with its first button focused and every
+// element drawn unlit, Tab, Space, Enter and clicks press, and each
+// element is drawn lit once pressed; nothing on the console.
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { after, before, describe, it } from 'node:test';
+import puppeteer from 'puppeteer-core';
+
+import { PAGE_DIR, browserPath, within } from './lib/browser.mjs';
+import { decodePng } from './lib/png.mjs';
+import * as tables from './lib/tables.mjs';
+
+const require = createRequire(import.meta.url);
+const { serve } = require('../../../tools/serve');
+
+let server = null;
+let browser = null;
+let url = null;
+
+before(async () => {
+  server = await serve({ '/': PAGE_DIR });
+  url = `http://127.0.0.1:${server.address().port}/`;
+  browser = await within(30000, 'Firefox to start', puppeteer.launch({
+    browser: 'firefox',
+    protocol: 'webDriverBiDi',
+    executablePath: browserPath('FIREFOX', 'firefox-esr'),
+    headless: true,
+    timeout: 30000,
+    extraPrefsFirefox: { 'network.proxy.type': 0, 'browser.safebrowsing.malware.enabled': false },
+  }));
+});
+
+after(async () => {
+  if (browser) {
+    const firefox = browser.process();
+    await within(10000, 'Firefox to end', browser.close()).catch(() => firefox?.kill('SIGKILL'));
+  }
+  if (server) {
+    server.closeAllConnections();
+    server.close();
+  }
+});
+
+const hex = (rgb) => `#${rgb.map((c) => c.toString(16).padStart(2, '0')).join('')}`;
+
+// The colour drawn in the middle of every element, and inside the form
+// beside it (background), from a screenshot of the form.
+async function drawn(page) {
+  const form = await page.$('#Form1');
+  const shot = decodePng(Buffer.from(await form.screenshot({ type: 'png' })));
+  assert.equal(shot.width, tables.client.width);
+  return tables.rows.map((row, i) => {
+    if (i < tables.lines.length) {
+      const l = tables.lines[i];
+      return hex(shot.at((l.x1 + l.x2) / 2, (l.y1 + l.y2) / 2));
+    }
+    const p = tables.shape1;
+    return hex(shot.at(p.left + (p.width - 1) / 2, p.top + (p.height - 1) / 2));
+  });
+}
+
+describe('the page in Firefox', { timeout: 90000 }, () => {
+  it('draws, focuses and presses as in Chromium', async () => {
+    const page = await browser.newPage();
+    const problems = [];
+    page.on('console', (m) => {
+      if (m.type() === 'error' || m.type() === 'warn') problems.push(`console ${m.type()}: ${m.text()}`);
+    });
+    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    try {
+      await page.goto(url);
+      await page.waitForFunction(() => typeof Module === 'object' && Module.calledRun === true,
+        { timeout: 10000 });
+      const now = () => page.evaluate(() => ({
+        focused: document.activeElement.id,
+        value: document.getElementById('Text1').value,
+        pressed: [...document.querySelectorAll('#Form1 > button')].map((b) => b.getAttribute('aria-pressed')),
+      }));
+      assert.equal((await now()).focused, 'Command1');
+      assert.deepEqual(await drawn(page), Array(8).fill(hex(tables.UNLIT)));
+
+      await page.keyboard.press('Tab');
+      await page.keyboard.press(' '); // b
+      assert.deepEqual(await now(), { focused: 'Command2', value: '2', pressed: ['false', 'true', ...Array(6).fill('false')] });
+      await page.keyboard.press('Tab');
+      await page.keyboard.press('Enter'); // c
+      assert.equal((await now()).value, '6');
+      for (const row of tables.rows) {
+        if (row.button !== 'Command2' && row.button !== 'Command3') {
+          await page.click(`#${row.button}`);
+        }
+      }
+      assert.equal((await now()).value, '255');
+      await page.focus('#Text1');
+      assert.deepEqual(await drawn(page), Array(8).fill(hex(tables.LIT)));
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      assert.equal((await now()).focused, 'Command8');
+      await page.keyboard.press(' ');
+      assert.equal((await now()).value, '127');
+    } finally {
+      await page.close();
+    }
+    assert.deepEqual(problems, []);
+  });
+});

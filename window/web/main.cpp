@@ -1,0 +1,31 @@
+// The page's module: makes Form1 on the page, which is whole by then (the
+// page loads this deferred), and keeps it for as long as the page is open.
+#include "form1.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstddef>
+#include <optional>
+
+namespace {
+
+std::optional<Form1> form;
+
+// Each button's onclick, bound to its row; the browser passes the event.
+void click(std::size_t row, emscripten::val /*event*/) {
+    if (form) {
+        form->click(row);
+    }
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(szegmens) {
+    emscripten::function("Form1_click", &click);
+}
+
+int main() {
+    form.emplace(emscripten::val::global("document"));
+    return 0;
+}
