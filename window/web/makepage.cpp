@@ -6,12 +6,32 @@
 //   makepage OUTPUT ICON.svg EARLY.js [SCRIPT...]
 #include "page.h"
 
+#include <emscripten.h>
+
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// SHA-256 in base64 (44 characters and a terminating zero into `out`), by
+// node's crypto module, which makepage runs under.
+// clang-format off
+EM_JS(void, sha256Base64, (const char* data, std::size_t size, char* out), {
+    const digest = require('crypto').createHash('sha256')
+                       .update(HEAPU8.subarray(data, data + size)).digest('base64');
+    stringToUTF8(digest, out, 45);
+});
+// clang-format on
+
+std::string digest(std::string_view text) {
+    char out[45] = {};
+    sha256Base64(text.data(), text.size(), out);
+    return out;
+}
 
 bool readFile(const char* name, std::string& text) {
     std::FILE* in = std::fopen(name, "rb");
@@ -47,7 +67,7 @@ int main(int argc, char** argv) {
     if (scripts.empty()) {
         scripts.emplace_back(Page::kScript);
     }
-    const std::string page = Page::html(icon, early, scripts);
+    const std::string page = Page::html(icon, early, digest, scripts);
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr) {
         std::perror(argv[1]);

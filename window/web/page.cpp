@@ -3,7 +3,6 @@
 #include "colour.h"
 #include "csscolour.h"
 #include "layout.h"
-#include "sha256.h"
 
 #include <algorithm>
 #include <cctype>
@@ -153,15 +152,14 @@ std::string Page::svgDataUrl(std::string_view svg) {
     return url;
 }
 
-std::string Page::html(std::string_view iconSvg, std::string_view earlyScript,
+std::string Page::html(std::string_view iconSvg, std::string_view earlyScript, const Digest& digest,
                        const std::vector<std::string>& scripts) {
     const std::string css = styleSheet();
     std::string page = "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n";
     page += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
             "script-src 'self' 'wasm-unsafe-eval' 'sha256-" +
-            Sha256::base64Digest(earlyScript) +
-            "'; connect-src 'self'; img-src data:; style-src 'sha256-" + Sha256::base64Digest(css) +
-            "'; base-uri 'none'; form-action 'none'\">\n";
+            digest(earlyScript) + "'; connect-src 'self'; img-src data:; style-src 'sha256-" +
+            digest(css) + "'; base-uri 'none'; form-action 'none'\">\n";
     page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     page += "<link rel=\"icon\" type=\"image/svg+xml\" href=\"";
     appendEscaped(page, svgDataUrl(iconSvg));

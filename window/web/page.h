@@ -2,6 +2,7 @@
 
 #include "segmenttable.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +38,17 @@ public:
     static std::string colourAttribute(segments::ColourProperty property);
     static std::string colourDatasetKey(segments::ColourProperty property);
 
+    // The SHA-256 digest of a text in base64, as a 'sha256-…' source of
+    // the policy names the style sheet and the script written into the page.
+    using Digest = std::function<std::string(std::string_view)>;
+
     static std::string styleSheet();
     // The page, with the program's icon (an SVG document) written into it,
     // so that no browser asks the server for one; `earlyScript` written
     // into its head, to run before any of the page is shown; and `scripts`
     // loaded in this order once the page is whole.
     static std::string html(std::string_view iconSvg, std::string_view earlyScript,
+                            const Digest& digest,
                             const std::vector<std::string>& scripts = {std::string(kScript)});
 
     // The SVG document as a data: URL, without its XML declaration and
