@@ -11,7 +11,6 @@ import * as tables from './lib/tables.mjs';
 
 const shared = useChromium();
 
-const BACKGROUND = [0xff, 0xff, 0xff];
 const TEXT = [0x00, 0x00, 0x00];
 // Where the point's ring crosses the middle of a side, smoothing mixes in
 // some fill and background: never this much of any channel.
@@ -46,14 +45,27 @@ async function grabForm(page, scale) {
 
 const hex = (rgb) => `#${rgb.map((c) => c.toString(16).padStart(2, '0')).join('')}`;
 
+// The system's face colour for windows and buttons, which the form stands
+// on, as this browser draws it.
+async function faceColour(page) {
+  return page.evaluate(() => {
+    const probe = document.createElement('div');
+    probe.style.backgroundColor = 'ButtonFace';
+    document.body.append(probe);
+    const colour = getComputedStyle(probe).backgroundColor;
+    probe.remove();
+    return colour.match(/\d+/g).slice(0, 3).map(Number);
+  });
+}
+
 // Faults of the box: pixels inside not `inside`, pixels of its one-pixel
 // ring not the background.
-function boxFaults(pixel, box, inside) {
+function boxFaults(pixel, box, inside, background) {
   const faults = [];
   for (let y = box.top - 1; y <= box.top + box.height; ++y) {
     for (let x = box.left - 1; x <= box.left + box.width; ++x) {
       const within = x >= box.left && x < box.left + box.width && y >= box.top && y < box.top + box.height;
-      const want = within ? inside : BACKGROUND;
+      const want = within ? inside : background;
       if (within && inside === null) continue;
       for (const seen of pixel(x, y)) {
         if (hex(seen) !== hex(want)) {
@@ -66,13 +78,13 @@ function boxFaults(pixel, box, inside) {
   return faults.slice(0, 5);
 }
 
-function checkElements(pixel, colour) {
+function checkElements(pixel, colour, background) {
   tables.lines.forEach((line, i) => {
-    assert.deepEqual(boxFaults(pixel, band(line), colour), [], tables.rows[i].element);
+    assert.deepEqual(boxFaults(pixel, band(line), colour, background), [], tables.rows[i].element);
   });
   const point = tables.shape1;
   // Nothing of the point outside its box.
-  assert.deepEqual(boxFaults(pixel, point, null), [], 'around Shape1');
+  assert.deepEqual(boxFaults(pixel, point, null, background), [], 'around Shape1');
   // Its middle is the fill.
   const cx = point.left + (point.width - 1) / 2;
   const cy = point.top + (point.height - 1) / 2;
@@ -98,19 +110,20 @@ for (const scale of [1, 2]) {
     it('shows every element unlit at start, then lit once pressed', async () => {
       const { context, page, problems } = await openPage(shared, { scale });
       try {
-        checkElements(await grabForm(page, scale), tables.UNLIT);
+        const face = await faceColour(page);
+        checkElements(await grabForm(page, scale), tables.UNLIT, face);
         for (const row of tables.rows) {
           await page.click(`#${row.button}`);
         }
         assert.equal(await page.inputValue('#Text1'), '255');
         // The pressed button keeps the focus and its ring: away from it.
         await page.focus('#Text1');
-        checkElements(await grabForm(page, scale), tables.LIT);
+        checkElements(await grabForm(page, scale), tables.LIT, face);
         for (const row of tables.rows) {
           await page.click(`#${row.button}`);
         }
         await page.focus('#Text1');
-        checkElements(await grabForm(page, scale), tables.UNLIT);
+        checkElements(await grabForm(page, scale), tables.UNLIT, face);
       } finally {
         await context.close();
       }
