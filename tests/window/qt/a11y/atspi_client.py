@@ -8,10 +8,14 @@ typed texts, returns within two seconds and answers within the text.
     dbus-run-session -- python3 atspi_client.py PROGRAM X11PROBE
 """
 
+import os
+import sys
 import time
 
-import a11ysession
-from a11ysession import Failure
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "a11y"))
+
+import a11ysession  # noqa: E402
+from a11ysession import Failure  # noqa: E402
 
 CAPTIONS = ["a", "b", "c", "d", "e", "f", "g", "tp."]
 LABEL = "Koverzios érték"

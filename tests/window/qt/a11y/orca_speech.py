@@ -4,31 +4,23 @@ and description; after each press, by any route, the button's new state and
 then the new value; and the value box's whole value on Tab and on a click.
 Orca logs no error over the whole walk.
 
-Orca runs as a user starts it, with braille off and its debug log on; the
-log's SPEECH OUTPUT lines are what it would have spoken. Its speech stays
-on, so that it takes in everything it would say (with speech off it drops
-messages before looking at them), but its speech server's address is a
-socket that no one serves: nothing is started, and nothing is heard. The
-log goes to a pseudo-terminal, which Orca then writes line by line (to a
-file it buffers), so that each utterance can be waited for as it is made.
-Orca will not start while another Orca of the same user runs; the test
-then fails with Orca's own message.
+Orca runs as tests/window/a11y/orca.py starts it, with its speech on and
+its speech server out of reach, so that it looks at everything it would
+say.
 
     dbus-run-session -- python3 orca_speech.py PROGRAM X11PROBE
 """
 
 import os
-import pty
 import re
-import subprocess
-import threading
+import sys
 import time
-import tty
 
-import a11ysession
-from a11ysession import Failure
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "a11y"))
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
+import a11ysession  # noqa: E402
+from a11ysession import Failure  # noqa: E402
+from orca import Orca  # noqa: E402
 
 
 def whole(value):
@@ -96,53 +88,6 @@ ORCA_EVENTS = re.compile(r"OBJECT EVENT: |SPEECH OUTPUT: |Ignoring|ignoring")
 ORCA_ERRORS = re.compile(r"Could not process|bad content sent to speak\(\)")
 
 
-class OrcaLog:
-    """Orca's debug log, read from the pseudo-terminal as it is written."""
-
-    def __init__(self, copy_path):
-        self.master, self.slave = pty.openpty()
-        tty.setraw(self.slave)  # no carriage returns added
-        self.terminal = os.ttyname(self.slave)
-        self.lines = []
-        self.copy = open(copy_path, "w")
-        self._lock = threading.Lock()
-        self._partial = b""
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        while True:
-            try:
-                chunk = os.read(self.master, 65536)
-            except OSError:
-                return
-            if not chunk:
-                return
-            self.copy.write(chunk.decode("utf-8", "replace"))
-            self.copy.flush()
-            with self._lock:
-                *done, self._partial = (self._partial + chunk).split(b"\n")
-                self.lines += [line.decode("utf-8", "replace") for line in done]
-
-    def utterances(self):
-        with self._lock:
-            return [m.group(1).strip() for m in map(SPEECH.search, self.lines) if m]
-
-    def matching(self, pattern):
-        with self._lock:
-            return [line for line in self.lines if pattern.search(line)]
-
-
-def said_in_order(utterances, expected):
-    """Whether `expected` comes in `utterances` in this order, others between;
-    each expected is an utterance, or a pattern an utterance matches whole."""
-    def matches(said, want):
-        return want.fullmatch(said) if isinstance(want, re.Pattern) else said == want
-
-    rest = iter(utterances)
-    return all(any(matches(said, want) for said in rest) for want in expected)
-
-
-
 def press_action(caption):
     """Presses the button named CAPTION through its first AT-SPI action."""
     import pyatspi  # after the session is up: it finds the bus on this display
@@ -157,63 +102,41 @@ def press_action(caption):
 
 
 def test(session):
-    log = OrcaLog(session.path("orca.log"))
-    orca_output = open(session.path("orca.out"), "w")
-    orca = subprocess.Popen(["orca", "--debug-file", log.terminal, "--disable", "braille"],
-                            env=dict(os.environ,
-                                     SPEECHD_ADDRESS="unix_socket:" + session.path("no-speech")),
-                            stdin=subprocess.DEVNULL, stdout=orca_output,
-                            stderr=subprocess.STDOUT)
-    try:
-        def orca_said(expected, after, what):
-            def done():
-                if orca.poll() is not None:
-                    raise Failure("Orca ended with status %d" % orca.returncode)
-                return said_in_order(log.utterances()[after:], expected)
-            try:
-                a11ysession.wait_for(done, 5, what)
-            except Failure:
-                raise Failure("%s; Orca said %r" % (what, log.utterances()[after:]))
-
-        # Started, Orca presents the window and its focused first button.
-        orca_said(["a check box not checked.", "nem világít."], 0,
-                  "Orca to present the first button")
-        print("start: %r" % log.utterances())
-        for (kind, what), expected, wrong, value in STEPS:
-            mark = len(log.utterances())
-            if kind == "key":
-                session.key(what)
-            elif kind == "click":
-                time.sleep(0.6)  # apart from the last click, as a user's are
-                session.click(*what)
-            else:
-                press_action(what)
-            step = "%s %s" % (kind, what)
-            orca_said(expected, mark, "Orca to say %r after %s" % (expected, step))
-            time.sleep(0.5)  # the rest of what it says about this step
-            said = log.utterances()[mark:]
-            print("%s: %r" % (step, said))
-            if any(w in said for w in wrong):
-                raise Failure("after %s Orca said %r" % (step, said))
-            numbers = {int(n) for n in re.findall(r"\d+", " ".join(said))}
-            if numbers - {value}:
-                raise Failure("after %s, with %d in the box, Orca said %r" % (step, value, said))
-        errors = log.matching(ORCA_ERRORS)
-        if errors:
-            raise Failure("Orca could not use what the program sent:\n" + "\n".join(errors))
-    except Failure:
-        with open(session.path("orca.out")) as f:
-            output = f.read().strip()
-        if output:
-            print("--- Orca's output\n" + output)
-        events = log.matching(ORCA_EVENTS)[-40:]
-        print("--- the last events Orca took in, and what it said\n" + "\n".join(events))
-        raise
-    finally:
-        # Orca can hang at shutdown: ended by its process id, with a deadline.
-        a11ysession.end_process(orca.pid)
-        os.close(log.slave)
-        os.close(log.master)
+    speechless = dict(os.environ, SPEECHD_ADDRESS="unix_socket:" + session.path("no-speech"))
+    with Orca(session, speechless) as orca:
+        log = orca.log
+        try:
+            # Started, Orca presents the window and its focused first button.
+            orca.said(["a check box not checked.", "nem világít."], 0,
+                      "Orca to present the first button", 5)
+            print("start: %r" % log.utterances())
+            for (kind, what), expected, wrong, value in STEPS:
+                mark = len(log.utterances())
+                if kind == "key":
+                    session.key(what)
+                elif kind == "click":
+                    time.sleep(0.6)  # apart from the last click, as a user's are
+                    session.click(*what)
+                else:
+                    press_action(what)
+                step = "%s %s" % (kind, what)
+                orca.said(expected, mark, "Orca to say %r after %s" % (expected, step), 5)
+                time.sleep(0.5)  # the rest of what it says about this step
+                said = log.utterances()[mark:]
+                print("%s: %r" % (step, said))
+                if any(w in said for w in wrong):
+                    raise Failure("after %s Orca said %r" % (step, said))
+                numbers = {int(n) for n in re.findall(r"\d+", " ".join(said))}
+                if numbers - {value}:
+                    raise Failure("after %s, with %d in the box, Orca said %r"
+                                  % (step, value, said))
+            errors = log.matching(ORCA_ERRORS)
+            if errors:
+                raise Failure("Orca could not use what the program sent:\n" + "\n".join(errors))
+        except Failure:
+            events = log.matching(ORCA_EVENTS)[-40:]
+            print("--- the last events Orca took in, and what it said\n" + "\n".join(events))
+            raise
 
 
 if __name__ == "__main__":

@@ -10,28 +10,25 @@ Chromium runs on an Xvfb of the test's own, not headless, with its
 accessibility on from the start, a profile of its own in which translation
 is off (a Hungarian page otherwise gets a translation bubble, which Orca
 reads as an alert), and the accessibility bus of the D-Bus session this
-runs in. The desktop, the accessibility bus and Orca's log are the Qt
-suite's (tests/window/qt/a11y): a11ysession.Session and orca_speech.OrcaLog.
-Orca will not start while another Orca of the same user runs; the test
-then fails with Orca's own message.
+runs in. The desktop, the accessibility bus and Orca are the ones every
+accessibility test shares (tests/window/a11y): a11ysession.Session and
+orca.Orca.
 
     dbus-run-session -- python3 orca_page.py TOOLS_SERVE PAGE_DIR CHROMIUM
 """
 
 import json
 import os
-import re
 import signal
 import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "..", "qt", "a11y"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "a11y"))
 
 import a11ysession  # noqa: E402
 from a11ysession import Failure  # noqa: E402
-from orca_speech import OrcaLog, said_in_order  # noqa: E402
+from orca import Orca  # noqa: E402
 
 TITLE = a11ysession.TITLE
 
@@ -97,49 +94,23 @@ class PageSession(a11ysession.Session):
 
 
 def test(session):
-    log = OrcaLog(session.path("orca.log"))
-    orca_output = open(session.path("orca.out"), "w")
-    orca = subprocess.Popen(["orca", "--debug-file", log.terminal,
-                             "--disable", "braille"],
-                            stdin=subprocess.DEVNULL, stdout=orca_output,
-                            stderr=subprocess.STDOUT)
-    try:
-        def orca_said(expected, after, what):
-            def done():
-                if orca.poll() is not None:
-                    raise Failure("Orca ended with status %d" % orca.returncode)
-                return said_in_order(log.utterances()[after:], expected)
-            try:
-                a11ysession.wait_for(done, 30, what)
-            except Failure:
-                raise Failure("%s; Orca said %r" % (what, log.utterances()[after:]))
-
+    with Orca(session) as orca:
+        log = orca.log
         # Started, Orca presents the page and its focused first button.
-        orca_said(["a toggle button not pressed.", "nem világít."], 0,
-                  "Orca to present the first button")
+        orca.said(["a toggle button not pressed.", "nem világít."], 0,
+                  "Orca to present the first button", 30)
         print("start: %r" % log.utterances())
         if any("translat" in said.lower() for said in log.utterances()):
             raise Failure("Orca read a translation offer: %r" % log.utterances())
         for key, expected, wrong in STEPS:
             mark = len(log.utterances())
             session.key(key)
-            orca_said(expected, mark, "Orca to say %r after %s" % (expected, key))
+            orca.said(expected, mark, "Orca to say %r after %s" % (expected, key), 10)
             time.sleep(0.5)  # the rest of what it says about this key
             said = log.utterances()[mark:]
             print("%s: %r" % (key, said))
             if any(w in said for w in wrong):
                 raise Failure("after %s Orca said %r" % (key, said))
-    except Failure:
-        with open(session.path("orca.out")) as f:
-            output = f.read().strip()
-        if output:
-            print("--- Orca's output\n" + output)
-        raise
-    finally:
-        # Orca can hang at shutdown: ended by its process id, with a deadline.
-        a11ysession.end_process(orca.pid)
-        os.close(log.slave)
-        os.close(log.master)
 
 
 def main(seconds=90):
