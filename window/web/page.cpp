@@ -102,10 +102,13 @@ std::string Page::styleSheet() {
     css += placed(point.element, layout::toPixels(layout::kShape1));
     css += "#";
     css.append(point.element).append("{border:1px solid;border-radius:50%}\n");
+    // The digit's colours are what the program shows: a contrast theme's
+    // forced colours leave them be. The point's outline still takes the
+    // forced text colour, which it inherits from the form.
     for (const segments::SegmentRow& row : segments::kSegmentTable) {
         css += "#";
         css.append(row.element).append("{background-color:");
-        css += toCssColour(segments::kUnlit) + "}\n";
+        css += toCssColour(segments::kUnlit) + ";forced-color-adjust:none}\n";
     }
     for (std::size_t row = 0; row < segments::kSegmentCount; ++row) {
         css += placed(segments::kSegmentTable[row].button, layout::toPixels(layout::kButtons[row]));

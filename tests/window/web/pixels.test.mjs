@@ -1,7 +1,8 @@
 // What the page draws, read from Chromium's screenshots at device pixel
-// ratio 1 and 2: each segment a solid band of the pen's width exactly as
-// long as its line, the point filling its box with its outline in the text
-// colour, and nothing of either outside; unlit at start, lit once pressed.
+// ratio 1 and 2, and with forced colours (a contrast theme): each segment
+// a solid band of the pen's width exactly as long as its line, the point
+// filling its box with its outline in the text colour, and nothing of
+// either outside; unlit at start, lit once pressed.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
@@ -58,6 +59,18 @@ async function faceColour(page) {
   });
 }
 
+// The text colour a contrast theme forces, as this browser draws it.
+async function forcedTextColour(page) {
+  return page.evaluate(() => {
+    const probe = document.createElement('div');
+    probe.style.color = 'CanvasText';
+    document.body.append(probe);
+    const colour = getComputedStyle(probe).color;
+    probe.remove();
+    return colour.match(/\d+/g).slice(0, 3).map(Number);
+  });
+}
+
 // Faults of the box: pixels inside not `inside`, pixels of its one-pixel
 // ring not the background.
 function boxFaults(pixel, box, inside, background) {
@@ -78,7 +91,7 @@ function boxFaults(pixel, box, inside, background) {
   return faults.slice(0, 5);
 }
 
-function checkElements(pixel, colour, background) {
+function checkElements(pixel, colour, background, text) {
   tables.lines.forEach((line, i) => {
     assert.deepEqual(boxFaults(pixel, band(line), colour, background), [], tables.rows[i].element);
   });
@@ -99,31 +112,42 @@ function checkElements(pixel, colour, background) {
   const ring = [[cx, point.top], [cx, point.top + point.height - 1], [point.left, cy], [point.left + point.width - 1, cy]];
   for (const [x, y] of ring) {
     for (const seen of pixel(x, y)) {
-      const off = Math.max(...seen.map((c, k) => Math.abs(c - TEXT[k])));
+      const off = Math.max(...seen.map((c, k) => Math.abs(c - text[k])));
       assert.ok(off <= OUTLINE_SMOOTHING, `Shape1's outline at ${x},${y} is ${hex(seen)}`);
     }
   }
 }
 
-for (const scale of [1, 2]) {
-  describe(`the drawing at device pixel ratio ${scale}`, { timeout: 60000 }, () => {
+// A contrast theme forces the form's colours to the system's, but never
+// the digit's: its colours are what the program is about.
+const drawings = [
+  { name: 'at device pixel ratio 1', scale: 1 },
+  { name: 'at device pixel ratio 2', scale: 2 },
+  { name: 'with forced colours', scale: 1, forcedColors: 'active' },
+];
+
+for (const { name, scale, forcedColors } of drawings) {
+  describe(`the drawing ${name}`, { timeout: 60000 }, () => {
     it('shows every element unlit at start, then lit once pressed', async () => {
-      const { context, page, problems } = await openPage(shared, { scale });
+      const { context, page, problems } = await openPage(shared, { scale, forcedColors });
       try {
+        assert.equal(await page.evaluate(() => matchMedia('(forced-colors: active)').matches),
+          forcedColors === 'active');
         const face = await faceColour(page);
-        checkElements(await grabForm(page, scale), tables.UNLIT, face);
+        const text = forcedColors === 'active' ? await forcedTextColour(page) : TEXT;
+        checkElements(await grabForm(page, scale), tables.UNLIT, face, text);
         for (const row of tables.rows) {
           await page.click(`#${row.button}`);
         }
         assert.equal(await page.inputValue('#Text1'), '255');
         // The pressed button keeps the focus and its ring: away from it.
         await page.focus('#Text1');
-        checkElements(await grabForm(page, scale), tables.LIT, face);
+        checkElements(await grabForm(page, scale), tables.LIT, face, text);
         for (const row of tables.rows) {
           await page.click(`#${row.button}`);
         }
         await page.focus('#Text1');
-        checkElements(await grabForm(page, scale), tables.UNLIT, face);
+        checkElements(await grabForm(page, scale), tables.UNLIT, face, text);
       } finally {
         await context.close();
       }

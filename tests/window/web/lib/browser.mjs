@@ -77,12 +77,14 @@ export function useChromium() {
 }
 
 // A page of its own at `path`, in a new context at device pixel ratio
-// `scale`. `problems` gets every console error, page error and request to
+// `scale`, with forced colours (a contrast theme) when `forcedColors` is
+// 'active'. `problems` gets every console error, page error and request to
 // anywhere but the server. With `holdWasm`, the module's .wasm is not
 // served until `release()` is called.
-export async function openPage(shared, { path = '', scale = 1, holdWasm = false } = {}) {
+export async function openPage(shared, { path = '', scale = 1, forcedColors = 'none', holdWasm = false } = {}) {
   const context = await shared.browser.newContext({
     deviceScaleFactor: scale,
+    forcedColors,
     viewport: { width: 480, height: 420 },
   });
   const problems = [];
