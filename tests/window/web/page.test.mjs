@@ -130,9 +130,12 @@ describe('the page', { timeout: 60000 }, () => {
         form.style.fontSize = '';
         return { size, fitted, larger };
       });
+      // The dialog's 8 points, in CSS pixels as the browser measures them.
+      const dialog = 8 * 96 / 72;
       assert.ok(fit.fitted <= tables.label1.width, `the label is ${fit.fitted} px wide`);
-      assert.ok(fit.size >= 8 || fit.larger > tables.label1.width, `${fit.size} px is smaller than it needs`);
-      assert.ok(fit.size <= 8 * 96 / 72 + 0.01, `the font is ${fit.size} px`);
+      assert.ok(fit.size >= dialog - 0.01 || fit.larger > tables.label1.width,
+        `${fit.size} px is smaller than it needs`);
+      assert.ok(fit.size <= dialog + 0.01, `the font is ${fit.size} px`);
     }));
 
   it('walks Command1 … Command8, then Text1, with Tab, and back with Shift+Tab', () =>
