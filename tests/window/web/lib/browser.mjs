@@ -1,7 +1,7 @@
 // What the page's browser tests share: the page served on 127.0.0.1 by
 // tools/serve's server, Debian's Chromium driven by playwright-core, and a
 // page opened in a context of its own that records every console error,
-// page error and request that leaves the page's own server.
+// page error, dialog and request that leaves the page's own server.
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { after, before } from 'node:test';
@@ -78,9 +78,9 @@ export function useChromium() {
 
 // A page of its own at `path`, in a new context at device pixel ratio
 // `scale`, with forced colours (a contrast theme) when `forcedColors` is
-// 'active'. `problems` gets every console error, page error and request to
-// anywhere but the server. With `holdWasm`, the module's .wasm is not
-// served until `release()` is called.
+// 'active'. `problems` gets every console error, page error, dialog and
+// request to anywhere but the server. With `holdWasm`, the module's .wasm
+// is not served until `release()` is called.
 export async function openPage(shared, { path = '', scale = 1, forcedColors = 'none', holdWasm = false } = {}) {
   const context = await shared.browser.newContext({
     deviceScaleFactor: scale,
@@ -110,6 +110,12 @@ export async function openPage(shared, { path = '', scale = 1, forcedColors = 'n
     }
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  // Playwright dismisses dialogs by itself: the page opens none, so each
+  // one is a problem.
+  page.on('dialog', (dialog) => {
+    problems.push(`dialog: ${dialog.message()}`);
+    dialog.dismiss().catch(() => {});
+  });
   await page.goto(shared.url + path, { waitUntil: holdWasm ? 'domcontentloaded' : 'load' });
   if (!holdWasm) {
     await moduleReady(page);
