@@ -18,23 +18,32 @@ let server = null;
 let browser = null;
 let url = null;
 
+// Every deadline here is well under ctest's, so that a hang fails this
+// file and still ends Firefox, never left behind when ctest kills node.
 before(async () => {
   server = await serve({ '/': PAGE_DIR });
   url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await within(30000, 'Firefox to start', puppeteer.launch({
+  const launching = puppeteer.launch({
     browser: 'firefox',
     protocol: 'webDriverBiDi',
     executablePath: browserPath('FIREFOX', 'firefox-esr'),
     headless: true,
-    timeout: 30000,
+    timeout: 15000,
     extraPrefsFirefox: { 'network.proxy.type': 0, 'browser.safebrowsing.malware.enabled': false },
-  }));
+  });
+  try {
+    browser = await within(20000, 'Firefox to start', launching);
+  } catch (error) {
+    // A launch that comes through after all is ended at once.
+    launching.then((late) => late.process()?.kill('SIGKILL'), () => {});
+    throw error;
+  }
 });
 
 after(async () => {
   if (browser) {
     const firefox = browser.process();
-    await within(10000, 'Firefox to end', browser.close()).catch(() => firefox?.kill('SIGKILL'));
+    await within(5000, 'Firefox to end', browser.close()).catch(() => firefox?.kill('SIGKILL'));
   }
   if (server) {
     server.closeAllConnections();
@@ -60,9 +69,10 @@ async function drawn(page) {
   });
 }
 
-describe('the page in Firefox', { timeout: 90000 }, () => {
+describe('the page in Firefox', { timeout: 30000 }, () => {
   it('draws, focuses and presses as in Chromium', async () => {
     const page = await browser.newPage();
+    page.setDefaultTimeout(10000);
     const problems = [];
     page.on('console', (m) => {
       if (m.type() === 'error' || m.type() === 'warn') problems.push(`console ${m.type()}: ${m.text()}`);
@@ -101,7 +111,7 @@ describe('the page in Firefox', { timeout: 90000 }, () => {
       await page.keyboard.press(' ');
       assert.equal((await now()).value, '127');
     } finally {
-      await page.close();
+      await within(5000, 'the page to close', page.close()).catch(() => {});
     }
     assert.deepEqual(problems, []);
   });
