@@ -107,11 +107,7 @@ describe('the page', { timeout: 60000 }, () => {
       assert.deepEqual(boxes.parts.Text1, tables.text1);
       assert.deepEqual(boxes.parts.Label1, tables.label1);
       assert.deepEqual(boxes.parts.Shape1, tables.shape1);
-      const half = tables.penWidth / 2;
-      tables.lines.forEach((line, i) => {
-        const band = line.y1 === line.y2
-          ? { left: Math.min(line.x1, line.x2), top: line.y1 - half, width: Math.abs(line.x2 - line.x1), height: tables.penWidth }
-          : { left: line.x1 - half, top: Math.min(line.y1, line.y2), width: tables.penWidth, height: Math.abs(line.y2 - line.y1) };
+      tables.bands.forEach((band, i) => {
         assert.deepEqual(boxes.parts[tables.rows[i].element], band, tables.rows[i].element);
       });
     }));

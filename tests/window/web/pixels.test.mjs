@@ -17,13 +17,6 @@ const TEXT = [0x00, 0x00, 0x00];
 // some fill and background: never this much of any channel.
 const OUTLINE_SMOOTHING = 0x40;
 
-const half = tables.penWidth / 2;
-function band(line) {
-  return line.y1 === line.y2
-    ? { left: Math.min(line.x1, line.x2), top: line.y1 - half, width: Math.abs(line.x2 - line.x1), height: tables.penWidth }
-    : { left: line.x1 - half, top: Math.min(line.y1, line.y2), width: tables.penWidth, height: Math.abs(line.y2 - line.y1) };
-}
-
 // The form's pixels at `scale`, addressed in CSS pixels from its corner:
 // every device pixel of CSS pixel x, y.
 async function grabForm(page, scale) {
@@ -92,8 +85,8 @@ function boxFaults(pixel, box, inside, background) {
 }
 
 function checkElements(pixel, colour, background, text) {
-  tables.lines.forEach((line, i) => {
-    assert.deepEqual(boxFaults(pixel, band(line), colour, background), [], tables.rows[i].element);
+  tables.bands.forEach((band, i) => {
+    assert.deepEqual(boxFaults(pixel, band, colour, background), [], tables.rows[i].element);
   });
   const point = tables.shape1;
   // Nothing of the point outside its box.

@@ -38,6 +38,13 @@ export const shape1 = box(groups('kShape1')[0]);
 export const lines = groups('kLines').map(([x1, y1, x2, y2]) =>
   ({ x1: px(x1), y1: px(y1), x2: px(x2), y2: px(y2) }));
 
+// Each segment's band as drawn: the pen's width across its line, centred
+// on it, exactly as long as the line, with flat ends.
+const half = penWidth / 2;
+export const bands = lines.map((line) => (line.y1 === line.y2
+  ? { left: Math.min(line.x1, line.x2), top: line.y1 - half, width: Math.abs(line.x2 - line.x1), height: penWidth }
+  : { left: line.x1 - half, top: Math.min(line.y1, line.y2), width: penWidth, height: Math.abs(line.y2 - line.y1) }));
+
 // The rows of the segment table: segment, button, caption, element,
 // property, weight.
 export const rows = [...tableH.matchAll(
