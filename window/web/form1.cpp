@@ -53,7 +53,13 @@ Form1::Form1(val document)
         }
     }
     fitFont();
+    pressEarly();
+    if (present(form_)) {
+        form_.call<void>("setAttribute", std::string(Page::kReadyAttribute), std::string());
+    }
+}
 
+void Form1::pressEarly() {
     // From here on the buttons' own handlers take every press.
     const val keep = val::module_property("keepEarlyPress");
     val early = val::module_property("earlyPresses");

@@ -19,9 +19,10 @@
 // and shows a failed operation.
 class Form1 : public segments::Controls {
 public:
-    // Takes the page's elements and binds the buttons; then presses, in
-    // order, the buttons pressed before the module had loaded, which the
-    // script in the page's head kept in Module.earlyPresses.
+    // Takes the page's elements, binds the buttons and fits the font; then
+    // presses, in order, the buttons pressed before the module had loaded,
+    // which the script in the page's head kept in Module.earlyPresses, and
+    // marks the form ready (Page::kReadyAttribute).
     explicit Form1(emscripten::val document);
 
     Form1(const Form1&) = delete;
@@ -41,6 +42,7 @@ public:
 
 private:
     void fitFont();
+    void pressEarly();
 
     emscripten::val document_;
     emscripten::val form_;

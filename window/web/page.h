@@ -29,6 +29,10 @@ public:
     // heard, not seen.
     static constexpr std::string_view kAnnouncementId = "announcement";
 
+    // The attribute Form1 sets on itself once it has taken the page: its
+    // font fitted, the buttons bound and the early presses made.
+    static constexpr std::string_view kReadyAttribute = "data-ready";
+
     // The script the page loads.
     static constexpr std::string_view kScript = "szegmens.js";
 

@@ -219,7 +219,9 @@ describe('the page', { timeout: 60000 }, () => {
     onPage(async (page, release) => {
       // The page is drawn and focused, the module still on its way.
       await page.waitForSelector('#Command8');
+      const ready = () => page.$eval('#Form1', (e) => e.hasAttribute('data-ready'));
       assert.equal(await page.evaluate(() => Module.calledRun === true), false);
+      assert.equal(await ready(), false);
       await page.keyboard.press('Space'); // a, focused at start
       await page.click('#Command3');
       await page.focus('#Command8');
@@ -229,6 +231,8 @@ describe('the page', { timeout: 60000 }, () => {
       assert.equal((await state(page)).value, '');
       release();
       await moduleReady(page);
+      // Form1 marks itself ready once it has taken the page.
+      assert.equal(await ready(), true);
       const now = await state(page);
       assert.equal(now.value, String(1 + 128 + 2));
       assert.deepEqual(now.pressed, ['true', 'true', 'false', 'false', 'false', 'false', 'false', 'true']);
