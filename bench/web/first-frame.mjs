@@ -7,6 +7,14 @@
 // the unlit colour and then every other element is too; for the bare page,
 // when the heading is drawn. Frames come from Chromium's screencast, each
 // with the time it was shown; navigation starts at the page's time origin.
+//
+// The page's first correct frame is drawn from its HTML alone, before the
+// module has loaded, with the label at 8 points. It has settled only once
+// the module runs and Form1 has fitted the label's font (and so the whole
+// form's text) and marked itself ready (data-ready): its settled time is
+// the first frame shown from then on (or the mark itself, if nothing was
+// left to draw), measured in the same loads.
+//
 // Also the bytes sent, gzipped.
 //
 //   node bench/web/first-frame.mjs PAGE_DIR [--runs N]
@@ -49,7 +57,7 @@ writeFileSync(path.join(work, 'plain.html'), plain);
 writeFileSync(path.join(work, 'bare.html'), bare);
 
 const variants = [
-  { name: 'page', path: '/', check: 'form' },
+  { name: 'page', path: '/', check: 'form', settles: true },
   { name: 'plain HTML copy', path: '/bench/plain.html', check: 'form' },
   { name: 'bare page', path: '/bench/bare.html', check: 'heading' },
 ];
@@ -80,9 +88,23 @@ function correct(shot, check, origin) {
   return points.every(([x, y]) => same(shot.at(origin.x + x, origin.y + y), tables.UNLIT));
 }
 
-async function load(browser, url, check, origin) {
+// Watches, in every variant alike, for Form1's ready mark, and notes when
+// it came in the page's own time.
+function watchReady() {
+  new MutationObserver((records, observer) => {
+    if (document.querySelector('#Form1[data-ready]')) {
+      window.settledAt = performance.now();
+      observer.disconnect();
+    }
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['data-ready'] });
+}
+
+// One load of `url`: the time of its first correct frame, and, where the
+// page settles, of its first frame once settled; in ms from navigation.
+async function load(browser, url, check, origin, settles) {
   const context = await browser.newContext({ viewport: { width: 480, height: 420 } });
   try {
+    await context.addInitScript(watchReady);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     const frames = [];
@@ -94,16 +116,31 @@ async function load(browser, url, check, origin) {
     await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
     await page.goto(url, { waitUntil: 'load' });
     const origin0 = await page.evaluate(() => performance.timeOrigin);
+    const settledAt = settles
+      ? await (await page.waitForFunction(() => window.settledAt, null, { timeout: 10000 })).jsonValue()
+      : null;
     await page.waitForTimeout(300);
     await cdp.send('Page.stopScreencast');
+    let first = null;
+    let settled = null;
     for (const frame of frames) {
       const shot = decodePng(Buffer.from(frame.data, 'base64'));
       if (shot.width !== 480) continue;
-      if (correct(shot, check, origin)) {
-        return frame.metadata.timestamp * 1000 - origin0;
+      const shown = frame.metadata.timestamp * 1000 - origin0;
+      if (first === null && correct(shot, check, origin)) {
+        first = shown;
+      }
+      if (settles && settled === null && shown >= settledAt) {
+        if (!correct(shot, check, origin)) {
+          throw new Error(`the first frame of ${url} once settled is not correct`);
+        }
+        settled = shown;
       }
     }
-    throw new Error(`no correct frame of ${url} among ${frames.length}`);
+    if (first === null) {
+      throw new Error(`no correct frame of ${url} among ${frames.length}`);
+    }
+    return { first, settled: settles ? settled ?? settledAt : null, markOnly: settles && settled === null };
   } finally {
     await context.close();
   }
@@ -133,12 +170,21 @@ try {
   await probe.close();
 
   const times = variants.map(() => []);
+  const settled = [];
+  let markOnly = 0;
   for (let round = 0; round < runs + 1; ++round) {
     // Alternated: each round starts one variant later. Round 0 warms up.
     for (let k = 0; k < variants.length; ++k) {
       const i = (round + k) % variants.length;
-      const t = await load(browser, url + variants[i].path, variants[i].check, origin);
-      if (round > 0) times[i].push(t);
+      const v = variants[i];
+      const t = await load(browser, url + v.path, v.check, origin, v.settles === true);
+      if (round > 0) {
+        times[i].push(t.first);
+        if (v.settles) {
+          settled.push(t.settled);
+          markOnly += t.markOnly ? 1 : 0;
+        }
+      }
     }
   }
   const medians = times.map(median);
@@ -149,6 +195,14 @@ try {
   });
   const paired = times[0].map((t, r) => t / times[1][r]);
   console.log(`  page / plain copy, paired by round: ${median(paired).toFixed(2)} × (goal <= 1.15 ×)`);
+  const settledPaired = settled.map((t, r) => t / times[1][r]);
+  console.log('web: the page settled (module running, font fitted: the first frame from Form1\'s ready mark on)');
+  console.log(`  page settled     ${median(settled).toFixed(1).padStart(7)} ms` +
+    `   / the plain copy's first frame ${(median(settled) / medians[1]).toFixed(2)} ×` +
+    ` (${median(settledPaired).toFixed(2)} × paired by round)`);
+  if (markOnly > 0) {
+    console.log(`  (${markOnly} of ${runs} loads drew nothing more once settled: the mark's own time counted)`);
+  }
 
   let total = 0;
   console.log('web: bytes sent, gzipped (gzip -9)');
