@@ -39,29 +39,19 @@ async function grabForm(page, scale) {
 
 const hex = (rgb) => `#${rgb.map((c) => c.toString(16).padStart(2, '0')).join('')}`;
 
-// The system's face colour for windows and buttons, which the form stands
-// on, as this browser draws it.
-async function faceColour(page) {
-  return page.evaluate(() => {
+// A system colour as this browser draws it: the CSS `property` of a probe
+// given the colour `name`. ButtonFace, the face colour of windows and
+// buttons, is what the form stands on; CanvasText, the text colour a
+// contrast theme forces.
+async function systemColour(page, property, name) {
+  return page.evaluate(([property, name]) => {
     const probe = document.createElement('div');
-    probe.style.backgroundColor = 'ButtonFace';
+    probe.style[property] = name;
     document.body.append(probe);
-    const colour = getComputedStyle(probe).backgroundColor;
+    const colour = getComputedStyle(probe)[property];
     probe.remove();
     return colour.match(/\d+/g).slice(0, 3).map(Number);
-  });
-}
-
-// The text colour a contrast theme forces, as this browser draws it.
-async function forcedTextColour(page) {
-  return page.evaluate(() => {
-    const probe = document.createElement('div');
-    probe.style.color = 'CanvasText';
-    document.body.append(probe);
-    const colour = getComputedStyle(probe).color;
-    probe.remove();
-    return colour.match(/\d+/g).slice(0, 3).map(Number);
-  });
+  }, [property, name]);
 }
 
 // Faults of the box: pixels inside not `inside`, pixels of its one-pixel
@@ -126,8 +116,8 @@ for (const { name, scale, forcedColors } of drawings) {
       try {
         assert.equal(await page.evaluate(() => matchMedia('(forced-colors: active)').matches),
           forcedColors === 'active');
-        const face = await faceColour(page);
-        const text = forcedColors === 'active' ? await forcedTextColour(page) : TEXT;
+        const face = await systemColour(page, 'backgroundColor', 'ButtonFace');
+        const text = forcedColors === 'active' ? await systemColour(page, 'color', 'CanvasText') : TEXT;
         checkElements(await grabForm(page, scale), tables.UNLIT, face, text);
         for (const row of tables.rows) {
           await page.click(`#${row.button}`);
