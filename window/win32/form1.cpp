@@ -117,7 +117,7 @@ LRESULT Form1::accessibleObject(std::size_t row, WPARAM wParam) {
 
 void Form1::disconnectAccessible(std::size_t row) {
     if (row < accessibles_.size() && accessibles_[row]) {
-        accessibles_[row]->disconnect();
+        accessibles_[row]->disconnect(*com_);
         accessibles_[row].Reset();
     }
 }
