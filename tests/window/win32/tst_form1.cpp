@@ -37,6 +37,7 @@
 #include <io.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -1112,6 +1113,28 @@ TEST_F(Form1Test, ButtonObjectsDeclineLateBinding) {
                              nullptr, nullptr),
               E_NOTIMPL);
     EXPECT_EQ(role.vt, VT_EMPTY);
+}
+
+// A thread whose COM cannot serve the objects (multithreaded already) gets
+// none, and the window does not try again on later queries.
+TEST(Form1ButtonObject, NoneWhereComCannotBeHadAndNoSecondTry) {
+    std::thread([] {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+        {
+            Form1 form([](const segments::ControlFailure& failure) {
+                ADD_FAILURE() << failure.describe();
+            });
+            ASSERT_NE(form.hwnd(), nullptr);
+            EXPECT_EQ(objectOf(form.button(0)), nullptr);
+            // Now an apartment would serve; the window has given up.
+            CoUninitialize();
+            ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+            EXPECT_EQ(objectOf(form.button(0)), nullptr);
+            EXPECT_EQ(objectOf(form.button(5)), nullptr);
+        }
+        pump(nullptr);
+        CoUninitialize();
+    }).join();
 }
 
 // Checked, described and acted on by the same rule of what counts as lit
