@@ -164,7 +164,10 @@ class Session:
 
     def _find_window(self):
         if self.app.poll() is not None:
-            raise Failure("the program ended at start with status %d" % self.app.returncode)
+            with open(self.path("program.log")) as f:
+                said = f.read().strip()
+            raise Failure("the program ended at start with status %d: %s"
+                          % (self.app.returncode, said or "it said nothing"))
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                 "^%s$" % TITLE], capture_output=True, text=True, timeout=10)
         return found.stdout.split()[0] if found.stdout.split() else None
