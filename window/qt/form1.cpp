@@ -3,6 +3,7 @@
 #include "fatalerror.h"
 #include "qtlayout.h"
 #include "segmentbuttonaccessible.h"
+#include "unannouncedchange.h"
 #include "valueboxaccessible.h"
 
 #include <algorithm>
@@ -26,19 +27,6 @@ constexpr qreal kSmallestPointSize = 6;
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void dropAccessibilityEvent(QAccessibleEvent* /*event*/) {}
-
-// Runs `change` without telling assistive technology of it. Qt 6.4 sends a
-// changed name or description with the object, not the text, as its data:
-// screen readers cannot use such an event (Orca logs an error for each), and
-// ask for the new text when they next present the object anyway.
-template <class Change> void withoutAccessibilityEvents(Change change) {
-    const QAccessible::UpdateHandler previous =
-        QAccessible::installUpdateHandler(dropAccessibilityEvent);
-    change();
-    QAccessible::installUpdateHandler(previous);
 }
 
 bool isChildOfForm1(const QObject* object, const char* name) {
@@ -89,9 +77,6 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent)
     valueStatus_ = new QWidget(this);
     valueStatus_->setObjectName(QString::fromLatin1(kValueStatusName));
     valueStatus_->hide();
-    valueNotification_ = new QLabel(valueStatus_);
-    valueNotification_->setObjectName(QString::fromLatin1(kValueNotificationName));
-    valueNotification_->hide();
 
     // Focus walks the buttons in table order, then the value box.
     for (std::size_t row = 1; row < segments::kSegmentCount; ++row) {
@@ -208,22 +193,41 @@ bool Form1::writeText(std::string_view text) {
 }
 
 void Form1::describeElement(std::size_t element) {
+    // Sent unannounced: Qt 6.4 sends a changed description with the object,
+    // not the text, as its data, and screen readers cannot use such an event
+    // (Orca logs an error for each). A client that asks each time gets the
+    // new description; one that caches it keeps the old until it fetches it
+    // again. The checked state, whose change is sent, is what every client
+    // gets right at once.
     const QString description =
         QString::fromUtf8(colours_.isLit(element) ? kLitDescription : kUnlitDescription);
-    withoutAccessibilityEvents([&] { buttons_[element]->setAccessibleDescription(description); });
+    const UnannouncedChange unannounced;
+    buttons_[element]->setAccessibleDescription(description);
 }
 
 void Form1::announceValue(const QString& value) {
     // A screen reader speaks a notification that shows, whatever has the
     // focus, after the button's new state that the press has already sent;
-    // inside a status bar without its role. The notification takes its
-    // name from the value, and the value alone is said.
-    withoutAccessibilityEvents([&] {
-        valueNotification_->setText(value);
-        valueNotification_->setAccessibleName(value);
-    });
-    QAccessibleEvent shown(valueNotification_, QAccessible::ObjectShow);
+    // inside a status bar without its role. Each value gets a notification
+    // of its own, named by the value: no client has seen it before, so none
+    // can hold an old name for it, and its name needs no event of its own
+    // (Qt 6.4 would send one that screen readers cannot use). The one
+    // before goes.
+    QLabel* notification = nullptr;
+    {
+        const UnannouncedChange unannounced;
+        notification = new QLabel(valueStatus_);
+        notification->setObjectName(QString::fromLatin1(kValueNotificationName));
+        notification->hide();
+        notification->setText(value);
+        notification->setAccessibleName(value);
+    }
+    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+    if (valueNotification_ != nullptr) {
+        valueNotification_->deleteLater();
+    }
+    valueNotification_ = notification;
 }
 
 void Form1::paintEvent(QPaintEvent* event) {

@@ -37,8 +37,9 @@ public:
     static constexpr const char* kLabelText = "Koverzios érték";
     static constexpr const char* kLitDescription = "világít";
     static constexpr const char* kUnlitDescription = "nem világít";
-    // The hidden status bar and the notification in it that assistive
-    // technology is given the new value by after each press.
+    // The hidden status bar, and the name of each notification in it by
+    // which assistive technology is given the new value after a press (a
+    // new one for each value).
     static constexpr const char* kValueStatusName = "ValueStatus";
     static constexpr const char* kValueNotificationName = "ValueNotification";
 
@@ -81,6 +82,6 @@ private:
     QLineEdit* text1_ = nullptr;
     QLabel* label1_ = nullptr;
     QWidget* valueStatus_ = nullptr;
-    QLabel* valueNotification_ = nullptr;
+    QLabel* valueNotification_ = nullptr; // the latest value's, once there is one
     segments::SegmentLogic logic_;
 };

@@ -15,6 +15,11 @@ bool namesGnome(const char* desktops) {
     std::istringstream list(desktops);
     std::string desktop;
     while (std::getline(list, desktop, ':')) {
+        // "ubuntu: GNOME" as well as "ubuntu:GNOME".
+        const auto space = [](unsigned char c) { return std::isspace(c) != 0; };
+        desktop.erase(std::find_if_not(desktop.rbegin(), desktop.rend(), space).base(),
+                      desktop.end());
+        desktop.erase(desktop.begin(), std::find_if_not(desktop.begin(), desktop.end(), space));
         std::transform(desktop.begin(), desktop.end(), desktop.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (desktop == "gnome") {

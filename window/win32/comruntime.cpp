@@ -59,6 +59,6 @@ void ComRuntime::disconnect(IUnknown* object) const {
     disconnect_(object, 0);
 }
 
-BSTR ComRuntime::allocString(const wchar_t* text) const {
-    return allocString_(text);
+ComRuntime::AllocString ComRuntime::allocStringFunction() const {
+    return allocString_;
 }

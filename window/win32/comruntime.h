@@ -28,8 +28,9 @@ public:
     LRESULT lresultFromObject(REFIID iid, WPARAM wParam, IUnknown* object) const;
     // Cuts every remote client of `object` off (CoDisconnectObject).
     void disconnect(IUnknown* object) const;
-    // A string for a client to free (SysAllocString).
-    BSTR allocString(const wchar_t* text) const;
+    // The function that makes a string for a client to free (SysAllocString).
+    using AllocString = BSTR(WINAPI*)(const OLECHAR*);
+    AllocString allocStringFunction() const;
 
 private:
     struct FreeModule {
@@ -45,7 +46,7 @@ private:
     bool initialised_ = false; // CoInitializeEx succeeded: CoUninitialize at the end
     void(WINAPI* uninitialise_)() = nullptr;
     HRESULT(WINAPI* disconnect_)(LPUNKNOWN, DWORD) = nullptr;
-    BSTR(WINAPI* allocString_)(const OLECHAR*) = nullptr;
+    AllocString allocString_ = nullptr;
     HRESULT(WINAPI* createStandardObject_)(HWND, LONG, REFIID, void**) = nullptr;
     LRESULT(WINAPI* lresultFromObject_)(REFIID, WPARAM, LPUNKNOWN) = nullptr;
 };

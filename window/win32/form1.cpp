@@ -97,8 +97,14 @@ LRESULT Form1::accessibleObject(std::size_t row, WPARAM wParam) {
         return 0;
     }
     if (!com_) {
+        // Tried once: a runtime that cannot be had now will not be had on
+        // the next query either.
+        if (comFailed_) {
+            return 0;
+        }
         com_ = ComRuntime::load();
         if (!com_) {
+            comFailed_ = true;
             return 0;
         }
     }
@@ -117,7 +123,7 @@ LRESULT Form1::accessibleObject(std::size_t row, WPARAM wParam) {
 
 void Form1::disconnectAccessible(std::size_t row) {
     if (row < accessibles_.size() && accessibles_[row]) {
-        accessibles_[row]->disconnect();
+        accessibles_[row]->disconnect(*com_);
         accessibles_[row].Reset();
     }
 }

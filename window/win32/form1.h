@@ -94,6 +94,7 @@ private:
     UINT dpi_ = 96;
     gdi::Font font_;
     std::unique_ptr<ComRuntime> com_; // once a client has asked for a button's object
+    bool comFailed_ = false;          // that first ask could not load it
     std::array<Microsoft::WRL::ComPtr<SegmentButtonAccessible>, segments::kSegmentCount>
         accessibles_;
     bool placing_ = false; // applyDpi() is sizing the window

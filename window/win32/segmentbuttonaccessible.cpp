@@ -2,7 +2,7 @@
 
 #include "comruntime.h"
 
-#include <array>
+#include <string>
 #include <utility>
 
 using Microsoft::WRL::ComPtr;
@@ -14,26 +14,39 @@ ComPtr<SegmentButtonAccessible> SegmentButtonAccessible::create(HWND button, con
                                         reinterpret_cast<void**>(standard.GetAddressOf())))) {
         return nullptr;
     }
+    // The string allocator's library is held for as long as the object
+    // lives: a client may keep the object after the window, and its COM
+    // runtime, have gone.
+    const ComRuntime::AllocString allocString = com.allocStringFunction();
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                            reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(allocString)),
+                            &module)) {
+        return nullptr;
+    }
     ComPtr<SegmentButtonAccessible> object;
-    object.Attach(new SegmentButtonAccessible(button, com, std::move(standard), std::move(lit)));
+    object.Attach(new SegmentButtonAccessible(button, Module(module), allocString,
+                                              std::move(standard), std::move(lit)));
     return object;
 }
 
-SegmentButtonAccessible::SegmentButtonAccessible(HWND button, const ComRuntime& com,
+SegmentButtonAccessible::SegmentButtonAccessible(HWND button, Module allocStringModule,
+                                                 ComRuntime::AllocString allocString,
                                                  ComPtr<IAccessible> standard,
                                                  std::function<bool()> lit)
     : button_(button)
-    , com_(com)
+    , allocStringModule_(std::move(allocStringModule))
+    , allocString_(allocString)
     , standard_(std::move(standard))
     , lit_(std::move(lit)) {}
 
-void SegmentButtonAccessible::disconnect() {
+void SegmentButtonAccessible::disconnect(const ComRuntime& com) {
     if (button_ == nullptr) {
         return;
     }
     // Remote clients lose their proxies' references now; a client in this
     // process keeps its own, and is answered RPC_E_DISCONNECTED.
-    com_.disconnect(static_cast<IAccessible*>(this));
+    com.disconnect(static_cast<IAccessible*>(this));
     button_ = nullptr;
     standard_.Reset();
     lit_ = nullptr;
@@ -78,10 +91,12 @@ HRESULT SegmentButtonAccessible::check(const VARIANT& child) const {
 }
 
 HRESULT SegmentButtonAccessible::get_accName(VARIANT child, BSTR* name) {
-    std::array<wchar_t, 16> caption{};
+    std::wstring caption;
     return text(child, name, [&] {
-        GetWindowTextW(button_, caption.data(), static_cast<int>(caption.size()));
-        return caption.data();
+        caption.resize(static_cast<std::size_t>(GetWindowTextLengthW(button_)) + 1);
+        caption.resize(static_cast<std::size_t>(
+            GetWindowTextW(button_, caption.data(), static_cast<int>(caption.size()))));
+        return caption.c_str();
     });
 }
 
@@ -90,7 +105,22 @@ HRESULT SegmentButtonAccessible::get_accRole(VARIANT child, VARIANT* role) {
 }
 
 HRESULT SegmentButtonAccessible::get_accState(VARIANT child, VARIANT* state) {
-    return number(child, state, [this] {
+    // The system's object says whether the button is there to use: shown,
+    // on screen, enabled. What the button is to a client, a toggle, is said
+    // here: never a pushed or default push button, checked while lit.
+    long standard = 0;
+    if (check(child) == S_OK) {
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        VARIANT asked{};
+        if (SUCCEEDED(standard_->get_accState(self, &asked)) && asked.vt == VT_I4) {
+            standard = asked.lVal;
+        }
+    }
+    return number(child, state, [this, standard] {
+        constexpr long kOwn = STATE_SYSTEM_PRESSED | STATE_SYSTEM_DEFAULT | STATE_SYSTEM_CHECKED |
+                              STATE_SYSTEM_MIXED | STATE_SYSTEM_FOCUSED | STATE_SYSTEM_FOCUSABLE;
         // GetFocus() would answer for the calling thread only: ask the
         // button's, whoever calls.
         GUITHREADINFO thread{};
@@ -98,8 +128,11 @@ HRESULT SegmentButtonAccessible::get_accState(VARIANT child, VARIANT* state) {
         const bool focused =
             GetGUIThreadInfo(GetWindowThreadProcessId(button_, nullptr), &thread) &&
             thread.hwndFocus == button_;
-        return STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0) |
-               (lit_() ? STATE_SYSTEM_CHECKED : 0);
+        // While the window is disabled (the program's message box is up)
+        // the button takes no press, as its default action does not.
+        const bool usable = IsWindowEnabled(GetParent(button_)) && IsWindowEnabled(button_);
+        return (standard & ~kOwn) | STATE_SYSTEM_FOCUSABLE | (focused ? STATE_SYSTEM_FOCUSED : 0) |
+               (usable ? 0 : STATE_SYSTEM_UNAVAILABLE) | (lit_() ? STATE_SYSTEM_CHECKED : 0);
     });
 }
 
@@ -130,28 +163,30 @@ HRESULT SegmentButtonAccessible::accDoDefaultAction(VARIANT child) {
                : HRESULT_FROM_WIN32(GetLastError());
 }
 
-// Everything else is the system's object's, while the button is there.
+// No late binding: the system's object would answer through its own
+// methods, as a push button. A client calls IAccessible's methods.
 HRESULT SegmentButtonAccessible::GetTypeInfoCount(UINT* count) {
-    return forward([&](IAccessible& standard) { return standard.GetTypeInfoCount(count); });
+    if (count == nullptr) {
+        return E_POINTER;
+    }
+    *count = 0;
+    return button_ != nullptr ? S_OK : RPC_E_DISCONNECTED;
 }
-HRESULT SegmentButtonAccessible::GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) {
-    return forward(
-        [&](IAccessible& standard) { return standard.GetTypeInfo(index, locale, info); });
+HRESULT SegmentButtonAccessible::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    if (info != nullptr) {
+        *info = nullptr;
+    }
+    return button_ != nullptr ? E_NOTIMPL : RPC_E_DISCONNECTED;
 }
-HRESULT SegmentButtonAccessible::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
-                                               DISPID* ids) {
-    return forward([&](IAccessible& standard) {
-        return standard.GetIDsOfNames(iid, names, count, locale, ids);
-    });
+HRESULT SegmentButtonAccessible::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
+    return button_ != nullptr ? E_NOTIMPL : RPC_E_DISCONNECTED;
 }
-HRESULT SegmentButtonAccessible::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags,
-                                        DISPPARAMS* parameters, VARIANT* result,
-                                        EXCEPINFO* exception, UINT* argumentError) {
-    return forward([&](IAccessible& standard) {
-        return standard.Invoke(id, iid, locale, flags, parameters, result, exception,
-                               argumentError);
-    });
+HRESULT SegmentButtonAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
+                                        EXCEPINFO*, UINT*) {
+    return button_ != nullptr ? E_NOTIMPL : RPC_E_DISCONNECTED;
 }
+
+// Everything else is the system's object's, while the button is there.
 HRESULT SegmentButtonAccessible::get_accParent(IDispatch** parent) {
     return forward([&](IAccessible& standard) { return standard.get_accParent(parent); });
 }

@@ -8,6 +8,8 @@
 #include <wrl/client.h>
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 // What assistive technology sees of a segment button: a toggle, a check
 // box that is checked while its element is lit, named by its caption and
@@ -27,7 +29,9 @@ public:
     static Microsoft::WRL::ComPtr<SegmentButtonAccessible>
     create(HWND button, const ComRuntime& com, std::function<bool()> lit);
 
-    void disconnect();
+    // Cuts remote clients off through `com`, the runtime the object was
+    // made with.
+    void disconnect(const ComRuntime& com);
 
     static constexpr const wchar_t* kLitDescription = L"vil\u00e1g\u00edt";
     static constexpr const wchar_t* kUnlitDescription = L"nem vil\u00e1g\u00edt";
@@ -40,7 +44,7 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    // IDispatch, the system's object's
+    // IDispatch: declined, no type information
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale,
@@ -81,7 +85,13 @@ public:
     HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL enter) override;
 
 private:
-    SegmentButtonAccessible(HWND button, const ComRuntime& com,
+    struct FreeModule {
+        void operator()(HMODULE module) const { FreeLibrary(module); }
+    };
+    using Module = std::unique_ptr<std::remove_pointer_t<HMODULE>, FreeModule>;
+
+    SegmentButtonAccessible(HWND button, Module allocStringModule,
+                            ComRuntime::AllocString allocString,
                             Microsoft::WRL::ComPtr<IAccessible> standard,
                             std::function<bool()> lit);
     ~SegmentButtonAccessible() = default;
@@ -99,7 +109,7 @@ private:
         if (const HRESULT checked = check(child); checked != S_OK) {
             return checked;
         }
-        *result = com_.allocString(make());
+        *result = allocString_(make());
         return *result != nullptr ? S_OK : E_OUTOFMEMORY;
     }
     template <typename Make>
@@ -122,7 +132,8 @@ private:
 
     ULONG references_ = 1;
     HWND button_;
-    const ComRuntime& com_;
+    Module allocStringModule_; // holds the library of allocString_
+    ComRuntime::AllocString allocString_;
     Microsoft::WRL::ComPtr<IAccessible> standard_;
     std::function<bool()> lit_;
 };

@@ -153,7 +153,7 @@ class Session:
         # No window manager: give the window the input focus, so that it is
         # the active window and its first button has the focus.
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window], check=True,
-                       timeout=20)
+                       timeout=5)
 
     def _session_has(self, name):
         reply = subprocess.run(
@@ -164,14 +164,17 @@ class Session:
 
     def _find_window(self):
         if self.app.poll() is not None:
-            raise Failure("the program ended at start with status %d" % self.app.returncode)
+            with open(self.path("program.log")) as f:
+                said = f.read().strip()
+            raise Failure("the program ended at start with status %d: %s"
+                          % (self.app.returncode, said or "it said nothing"))
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                 "^%s$" % TITLE], capture_output=True, text=True, timeout=10)
         return found.stdout.split()[0] if found.stdout.split() else None
 
     def key(self, name):
         """One key press and release, through the X server to the focused window."""
-        subprocess.run(["xdotool", "key", name], check=True, timeout=20)
+        subprocess.run(["xdotool", "key", name], check=True, timeout=5)
 
     def click(self, x, y):
         """One click of the first button at X, Y in the window's client area,
@@ -179,14 +182,14 @@ class Session:
         the pointer ten times a second, sees the press."""
         subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x), str(y),
                         "mousedown", "1", "sleep", "0.25", "mouseup", "1"], check=True,
-                       timeout=20)
+                       timeout=5)
 
     def close_program(self):
         """Closes the window and expects the program to end with status 0."""
         app, self.app = self.app, None
-        subprocess.run([self.probe, "close", self.window], check=True, timeout=20)
+        subprocess.run([self.probe, "close", self.window], check=True, timeout=5)
         try:
-            status = app.wait(timeout=30)
+            status = app.wait(timeout=5)
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end on close")
         if status != 0:

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -436,10 +437,10 @@ private Q_SLOTS:
         }
     }
 
-    // After each press, by any route, the notification in the status bar
-    // that is never shown holds the new value, and neither shows. (Which
-    // events reach assistive technology, and in which order, the AT-SPI test
-    // reads off the bus.)
+    // After each press, by any route, a new notification in the status bar
+    // that is never shown holds the new value, the one before goes, and
+    // neither shows. (Which events reach assistive technology, and in which
+    // order, the AT-SPI test reads off the bus.)
     void pressNotifiesTheValue_data() {
         QTest::addColumn<QString>("route");
         QTest::newRow("click") << "click";
@@ -450,14 +451,13 @@ private Q_SLOTS:
     void pressNotifiesTheValue() {
         QFETCH(QString, route);
         auto* status = form->findChild<QWidget*>(QStringLiteral("ValueStatus"));
-        auto* notification = form->findChild<QWidget*>(QStringLiteral("ValueNotification"));
-        QVERIFY(status && notification);
-        QCOMPARE(notification->parentWidget(), status);
+        QVERIFY(status);
         QCOMPARE(accessible(status)->role(), QAccessible::StatusBar);
         QCOMPARE(accessible(status)->parent()->object(), form.get());
-        QCOMPARE(accessible(notification)->role(), QAccessible::Notification);
-        QCOMPARE(accessible(notification)->parent()->object(), status);
-        QCOMPARE(notification->focusPolicy(), Qt::NoFocus);
+        const auto notifications = [&] {
+            return form->findChildren<QWidget*>(QStringLiteral("ValueNotification"));
+        };
+        QVERIFY(notifications().isEmpty());
 
         auto* text1 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
         QPushButton* b = button(*form, 1);
@@ -471,14 +471,23 @@ private Q_SLOTS:
                 accessible(b)->actionInterface()->doAction(route);
             }
         };
+        QPointer<QWidget> before;
         for (const char* value : {"2", "0"}) {
             press();
             QTRY_COMPARE(text1->text(), QString::fromLatin1(value));
+            QTRY_COMPARE(notifications().size(), 1);
+            QVERIFY(!before);
+            QWidget* notification = notifications().front();
+            QCOMPARE(notification->parentWidget(), status);
+            QCOMPARE(accessible(notification)->role(), QAccessible::Notification);
+            QCOMPARE(accessible(notification)->parent()->object(), status);
+            QCOMPARE(notification->focusPolicy(), Qt::NoFocus);
             QCOMPARE(accessible(notification)->text(QAccessible::Name), QString::fromLatin1(value));
             QVERIFY(!status->isVisible());
             QVERIFY(!notification->isVisible());
             QVERIFY(accessible(status)->state().invisible);
             QVERIFY(accessible(notification)->state().invisible);
+            before = notification;
         }
     }
 

@@ -26,6 +26,8 @@ private Q_SLOTS:
             << QStringList{"XDG_CURRENT_DESKTOP=ubuntu:GNOME", x} << xcbFirst;
         QTest::newRow("GNOME Classic")
             << QStringList{"XDG_CURRENT_DESKTOP=GNOME-Classic:GNOME", x} << xcbFirst;
+        QTest::newRow("white space around the entries")
+            << QStringList{"XDG_CURRENT_DESKTOP=ubuntu : GNOME\t", x} << xcbFirst;
         QTest::newRow("lower case") << QStringList{"XDG_CURRENT_DESKTOP=gnome", x} << xcbFirst;
         QTest::newRow("GNOME last of three")
             << QStringList{"XDG_CURRENT_DESKTOP=foo:bar:Gnome", x} << xcbFirst;

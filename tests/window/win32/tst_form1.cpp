@@ -37,6 +37,7 @@
 #include <io.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -1054,6 +1055,88 @@ TEST_F(Form1Test, ButtonObjectsAnswerForTheirButtonAndNoChild) {
     EXPECT_EQ(windowText(form->text1()), L"") << "a child's default action pressed the button";
 }
 
+// The system's object still says whether the button can be used and seen:
+// unavailable while the window is disabled (as under the program's message
+// box, when a control operation has failed), invisible while hidden; the
+// rest of the state is the toggle's own.
+TEST_F(Form1Test, ButtonObjectsKeepTheSystemsAvailabilityAndVisibility) {
+    const VARIANT self = childVariant(VT_I4, CHILDID_SELF);
+    const HWND button = form->button(2);
+    const auto object = objectOf(button);
+    ASSERT_NE(object, nullptr);
+    const auto state = [&] {
+        VARIANT value{};
+        EXPECT_EQ(object->get_accState(self, &value), S_OK);
+        return value.lVal;
+    };
+    EXPECT_EQ(state() & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE), 0);
+    EnableWindow(hwnd(), FALSE);
+    EXPECT_NE(state() & STATE_SYSTEM_UNAVAILABLE, 0) << "in a disabled window";
+    EnableWindow(hwnd(), TRUE);
+    EXPECT_EQ(state() & STATE_SYSTEM_UNAVAILABLE, 0);
+    ShowWindow(button, SW_HIDE);
+    EXPECT_NE(state() & STATE_SYSTEM_INVISIBLE, 0) << "hidden";
+    ShowWindow(button, SW_SHOW);
+    ASSERT_TRUE(form->writeColour(2, kLit));
+    EXPECT_EQ(state() & ~STATE_SYSTEM_OFFSCREEN, STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED);
+}
+
+// A caption of any length is the whole name.
+TEST_F(Form1Test, ButtonObjectsNameIsTheWholeCaption) {
+    const HWND button = form->button(7);
+    const std::wstring caption(300, L'\u00e9');
+    ASSERT_TRUE(SetWindowTextW(button, caption.c_str()));
+    EXPECT_EQ(Accessible(button).name(), caption);
+    ASSERT_TRUE(SetWindowTextW(button, kControls[7].text));
+    EXPECT_EQ(Accessible(button).name(), kControls[7].text);
+}
+
+// Late binding is declined: through the system's object's IDispatch a
+// client would be told of a push button.
+TEST_F(Form1Test, ButtonObjectsDeclineLateBinding) {
+    const auto object = objectOf(form->button(0));
+    ASSERT_NE(object, nullptr);
+    UINT count = 1;
+    EXPECT_EQ(object->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 0U);
+    ITypeInfo* info = reinterpret_cast<ITypeInfo*>(1);
+    EXPECT_EQ(object->GetTypeInfo(0, 0, &info), E_NOTIMPL);
+    EXPECT_EQ(info, nullptr);
+    wchar_t roleName[] = L"accRole";
+    LPOLESTR names[] = {roleName};
+    DISPID id = 0;
+    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id), E_NOTIMPL);
+    VARIANT child = childVariant(VT_I4, CHILDID_SELF);
+    DISPPARAMS parameters{&child, nullptr, 1, 0};
+    VARIANT role{};
+    EXPECT_EQ(object->Invoke(DISPID_ACC_ROLE, IID_NULL, 0, DISPATCH_PROPERTYGET, &parameters, &role,
+                             nullptr, nullptr),
+              E_NOTIMPL);
+    EXPECT_EQ(role.vt, VT_EMPTY);
+}
+
+// A thread whose COM cannot serve the objects (multithreaded already) gets
+// none, and the window does not try again on later queries.
+TEST(Form1ButtonObject, NoneWhereComCannotBeHadAndNoSecondTry) {
+    std::thread([] {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+        {
+            Form1 form([](const segments::ControlFailure& failure) {
+                ADD_FAILURE() << failure.describe();
+            });
+            ASSERT_NE(form.hwnd(), nullptr);
+            EXPECT_EQ(objectOf(form.button(0)), nullptr);
+            // Now an apartment would serve; the window has given up.
+            CoUninitialize();
+            ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+            EXPECT_EQ(objectOf(form.button(0)), nullptr);
+            EXPECT_EQ(objectOf(form.button(5)), nullptr);
+        }
+        pump(nullptr);
+        CoUninitialize();
+    }).join();
+}
+
 // Checked, described and acted on by the same rule of what counts as lit
 // as the press uses, after every colour write; a write that changes that
 // state raises one state change for the button, once the state has
@@ -1378,9 +1461,8 @@ bool holds(const std::vector<std::wstring>& names, const wchar_t* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The accessibility annotation service (oleacc, through COM) stays out of
-// the program until an accessibility client asks one of its controls for
-// its object. (Under Wine, ole32 itself comes in with the X11 driver.)
+// COM and oleacc stay out of the program until an accessibility client
+// asks one of its buttons for its object. (Under Wine, ole32 itself comes in with the X11 driver.)
 TEST(Program, LoadsComOnlyWhenAnAccessibilityClientAsks) {
     std::vector<std::wstring> before;
     std::vector<std::wstring> after;

@@ -3,7 +3,9 @@ through the Action interface, the value box through the Text interface, and
 the events a screen reader listens for on every press: the button's new
 state, then the new value in a notification. Every Text query of
 the value box, at every offset and just outside, after every press and on
-typed texts, returns within two seconds and answers within the text.
+typed texts, returns within two seconds and answers within the text. Last,
+presses with libatspi's cache on, as screen readers run it: the new value
+is read from the notification, never an old one.
 
     dbus-run-session -- python3 atspi_client.py PROGRAM X11PROBE
 """
@@ -22,8 +24,10 @@ LABEL = "Koverzios érték"
 LIT, UNLIT = "világít", "nem világít"
 CHECKED_EVENT = "object:state-changed:checked"
 SHOWING_EVENT = "object:state-changed:showing"
-# Sent with the object, not the new text, as their data: of no use to a
-# screen reader, which must never be sent them.
+# Qt 6.4 sends these with the object, not the new text, as their data: of
+# no use to a screen reader, which must never be sent them. A notification's
+# name never changes (each value has a notification of its own) and a
+# button's description is changed unannounced.
 CHANGE_EVENTS = ["object:property-change:accessible-description",
                  "object:property-change:accessible-name"]
 
@@ -205,6 +209,52 @@ def test(session):
         check(ask(editable.setTextContents, typed), "cannot put %r into the value box" % typed)
         pump_until(lambda: value.getText(0, -1) == typed, 10, "the value box to show %r" % typed)
         sweep(value, typed)
+
+    cached_presses(buttons)
+
+
+def cached_presses(buttons):
+    """Presses b twice inside libatspi's main loop, where its cache is on:
+    each press's notification names the new value, and the button is read
+    checked as it is lit."""
+    import pyatspi
+    from gi.repository import Atspi, GLib
+
+    button = buttons[CAPTIONS.index("b")]
+    # The state left by the presses before: a lit. b lights, then goes out.
+    expected = [("3", True), ("1", False)]
+    heard, failures = [], []
+
+    def press():
+        action = button.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("Press"))
+        return False
+
+    def on_event(event):
+        if event.type != SHOWING_EVENT or event.source.getRole() != pyatspi.ROLE_NOTIFICATION:
+            return
+        heard.append((event.source.name, button.getState().contains(pyatspi.STATE_CHECKED)))
+        if len(heard) < len(expected):
+            GLib.idle_add(press)
+        else:
+            Atspi.event_quit()
+
+    def give_up():
+        failures.append("timed out with %r heard of %r" % (heard, expected))
+        Atspi.event_quit()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_event, SHOWING_EVENT)
+    GLib.idle_add(press)
+    deadline = GLib.timeout_add(10000, give_up)
+    Atspi.event_main()
+    if not failures:
+        GLib.source_remove(deadline)
+    pyatspi.Registry.deregisterEventListener(on_event, SHOWING_EVENT)
+    check(not failures, failures[0] if failures else "")
+    check(heard == expected, "with the cache on, the presses of b were heard as %r, not %r"
+          % (heard, expected))
 
 
 if __name__ == "__main__":
