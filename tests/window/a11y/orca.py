@@ -12,6 +12,7 @@ import pty
 import re
 import subprocess
 import threading
+import time
 import tty
 
 import a11ysession
@@ -95,6 +96,20 @@ class Orca:
             a11ysession.wait_for(done, seconds, what)
         except Failure:
             raise Failure("%s; Orca said %r" % (what, self.log.utterances()[after:]))
+
+    def step(self, act, what, expected, wrong, seconds):
+        """Does `act` (named `what`), waits up to `seconds` for `expected`,
+        gives Orca half a second to say the rest, and fails if it said any
+        of `wrong`. Gives back all it said after `act`."""
+        mark = len(self.log.utterances())
+        act()
+        self.said(expected, mark, "Orca to say %r after %s" % (expected, what), seconds)
+        time.sleep(0.5)  # the rest of what it says about this step
+        said = self.log.utterances()[mark:]
+        print("%s: %r" % (what, said))
+        if any(w in said for w in wrong):
+            raise Failure("after %s Orca said %r" % (what, said))
+        return said
 
     def __enter__(self):
         return self

@@ -111,21 +111,16 @@ def test(session):
                       "Orca to present the first button", 5)
             print("start: %r" % log.utterances())
             for (kind, what), expected, wrong, value in STEPS:
-                mark = len(log.utterances())
-                if kind == "key":
-                    session.key(what)
-                elif kind == "click":
-                    time.sleep(0.6)  # apart from the last click, as a user's are
-                    session.click(*what)
-                else:
-                    press_action(what)
+                def act():
+                    if kind == "key":
+                        session.key(what)
+                    elif kind == "click":
+                        time.sleep(0.6)  # apart from the last click, as a user's are
+                        session.click(*what)
+                    else:
+                        press_action(what)
                 step = "%s %s" % (kind, what)
-                orca.said(expected, mark, "Orca to say %r after %s" % (expected, step), 5)
-                time.sleep(0.5)  # the rest of what it says about this step
-                said = log.utterances()[mark:]
-                print("%s: %r" % (step, said))
-                if any(w in said for w in wrong):
-                    raise Failure("after %s Orca said %r" % (step, said))
+                said = orca.step(act, step, expected, wrong, 5)
                 numbers = {int(n) for n in re.findall(r"\d+", " ".join(said))}
                 if numbers - {value}:
                     raise Failure("after %s, with %d in the box, Orca said %r"

@@ -22,7 +22,6 @@ import os
 import signal
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "a11y"))
 
@@ -103,14 +102,7 @@ def test(session):
         if any("translat" in said.lower() for said in log.utterances()):
             raise Failure("Orca read a translation offer: %r" % log.utterances())
         for key, expected, wrong in STEPS:
-            mark = len(log.utterances())
-            session.key(key)
-            orca.said(expected, mark, "Orca to say %r after %s" % (expected, key), 10)
-            time.sleep(0.5)  # the rest of what it says about this key
-            said = log.utterances()[mark:]
-            print("%s: %r" % (key, said))
-            if any(w in said for w in wrong):
-                raise Failure("after %s Orca said %r" % (key, said))
+            orca.step(lambda: session.key(key), key, expected, wrong, 10)
 
 
 def main(seconds=90):
