@@ -46,10 +46,10 @@ if (!pageDir || !(runs > 0)) {
 // the heading of the body.
 const work = mkdtempSync(path.join(tmpdir(), 'szegmens-bench-web-'));
 const html = readFileSync(path.join(pageDir, 'index.html'), 'utf8');
-const plain = html.replace(/<script[^>]*>[^<]*<\/script>\n/g, '');
+const plain = html.replace(/<script[^>]*>[\s\S]*?<\/script>\n/g, '');
 const bare = plain.replace(/<div id="Form1">[\s\S]*<\/div>\n/, '')
   .replace(/<p id="[^"]*" role="(alert|status)"[^>]*><\/p>\n/g, '');
-if (plain === html || bare === plain || !bare.includes('<h1>') || bare.includes('Form1">')) {
+if (plain === html || plain.includes('<script') || bare === plain || !bare.includes('<h1>') || bare.includes('Form1">')) {
   console.error('first-frame: the page is not laid out as this benchmark expects');
   process.exit(1);
 }

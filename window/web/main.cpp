@@ -1,5 +1,6 @@
 // The page's module: makes Form1 on the page, which is whole by then (the
-// page loads this deferred), and keeps it for as long as the page is open.
+// page loads this deferred), and keeps it for as long as the page is open;
+// nothing, when the page has already failed to start.
 #include "form1.h"
 
 #include <emscripten/bind.h>
@@ -26,6 +27,12 @@ EMSCRIPTEN_BINDINGS(szegmens) {
 }
 
 int main() {
+    // The script in the page's head has seen the page fail to start (another
+    // script failed first): the page stays as it then showed itself.
+    const emscripten::val stopped = emscripten::val::module_property("stopped");
+    if (stopped.isString()) {
+        return 0;
+    }
     form.emplace(emscripten::val::global("document"));
     return 0;
 }

@@ -1,7 +1,7 @@
 // Writes the page, made from the layout and segment tables, to the file
 // named first, with the icon read from the SVG file named second and the
-// script to write into its head from the file named third; the scripts it
-// loads follow (by default the program's).
+// script to write into its head from the file named third (its comment
+// lines left out); the scripts it loads follow (by default the program's).
 //
 //   makepage OUTPUT ICON.svg EARLY.js [SCRIPT...]
 #include "page.h"
@@ -48,6 +48,23 @@ bool readFile(const char* name, std::string& text) {
     return ok;
 }
 
+// The script without its lines that hold only a comment, which the page
+// need not carry.
+std::string withoutCommentLines(std::string_view script) {
+    std::string kept;
+    while (!script.empty()) {
+        const std::size_t end = script.find('\n');
+        const std::string_view line =
+            script.substr(0, end == std::string_view::npos ? script.size() : end + 1);
+        script.remove_prefix(line.size());
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string_view::npos || line.substr(start, 2) != "//") {
+            kept.append(line);
+        }
+    }
+    return kept;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -67,7 +84,7 @@ int main(int argc, char** argv) {
     if (scripts.empty()) {
         scripts.emplace_back(Page::kScript);
     }
-    const std::string page = Page::html(icon, early, digest, scripts);
+    const std::string page = Page::html(icon, withoutCommentLines(early), digest, scripts);
     std::FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr) {
         std::perror(argv[1]);

@@ -162,8 +162,8 @@ std::string Page::html(std::string_view iconSvg, std::string_view earlyScript, c
     std::string page = "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\">\n";
     page += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
             "script-src 'self' 'wasm-unsafe-eval' 'sha256-" +
-            digest(earlyScript) + "'; connect-src 'self'; img-src data:; style-src 'sha256-" +
-            digest(css) + "'; base-uri 'none'; form-action 'none'\">\n";
+            digest(earlyScript) + "'; img-src data:; style-src 'sha256-" + digest(css) +
+            "'; base-uri 'none'; form-action 'none'\">\n";
     page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     page += "<link rel=\"icon\" type=\"image/svg+xml\" href=\"";
     appendEscaped(page, svgDataUrl(iconSvg));

@@ -12,7 +12,8 @@
 // keyboard before the module has loaded. Its one style sheet places every
 // element; the Content-Security-Policy allows that style sheet and the one
 // script written into the page (by their digests), the page's own script
-// files and WebAssembly, the icon written into the page, and nothing else.
+// files and the WebAssembly they carry, the icon written into the page,
+// and nothing else: no fetch, no connection.
 class Page {
 public:
     static constexpr std::string_view kTitle = "7 Szegmenses konverzió";

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Makes the page's package with `cpack` and checks what a user unzips: one
-# folder, szegmens-VERSION-web, holding the three files of the built page
+# folder, szegmens-VERSION-web, holding the two files of the built page
 # as they are served, and nothing else.
 #   check_zip.sh BUILD_DIR PAGE_DIR SHOWN_VERSION
 set -eu
@@ -22,7 +22,7 @@ zip=$work/package/szegmens-$shown-web.zip
 [ -f "$zip" ] || fail "no szegmens-$shown-web.zip; made: $(ls "$work/package")"
 
 folder=szegmens-$shown-web
-expected=$(printf '%s\n' "$folder/index.html" "$folder/szegmens.js" "$folder/szegmens.wasm" |
+expected=$(printf '%s\n' "$folder/index.html" "$folder/szegmens.js" |
     LC_ALL=C sort)
 listed=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)
 [ "$listed" = "$expected" ] || fail "the package holds
@@ -32,7 +32,7 @@ $expected"
 
 mkdir "$work/unzipped"
 unzip -q "$zip" -d "$work/unzipped" || fail "unzip failed"
-for file in index.html szegmens.js szegmens.wasm; do
+for file in index.html szegmens.js; do
     cmp -s "$work/unzipped/$folder/$file" "$page/$file" || fail "$file is not the built page's"
 done
-echo "check_zip: $folder.zip holds the page's three files"
+echo "check_zip: $folder.zip holds the page's two files"

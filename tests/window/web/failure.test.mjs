@@ -98,7 +98,7 @@ describe('a failed control operation', { timeout: 60000 }, () => {
   }
 
   it('makes none of the presses kept from before the module had loaded after one fails', async () => {
-    const { context, page, problems, release } = await openPage(shared, { holdWasm: true });
+    const { context, page, problems, release } = await openPage(shared, { hold: '/szegmens.js' });
     try {
       await page.waitForSelector('#Command8');
       await page.evaluate(() => document.getElementById('Line3').remove());

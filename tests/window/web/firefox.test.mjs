@@ -5,9 +5,9 @@
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { after, before, describe, it } from 'node:test';
-import puppeteer from 'puppeteer-core';
 
-import { PAGE_DIR, browserPath, within } from './lib/browser.mjs';
+import { PAGE_DIR, within } from './lib/browser.mjs';
+import { closeFirefox, launchFirefox, newFirefoxPage } from './lib/firefox.mjs';
 import { decodePng } from './lib/png.mjs';
 import * as tables from './lib/tables.mjs';
 
@@ -18,32 +18,15 @@ let server = null;
 let browser = null;
 let url = null;
 
-// Every deadline here is well under ctest's, so that a hang fails this
-// file and still ends Firefox, never left behind when ctest kills node.
 before(async () => {
   server = await serve({ '/': PAGE_DIR });
   url = `http://127.0.0.1:${server.address().port}/`;
-  const launching = puppeteer.launch({
-    browser: 'firefox',
-    protocol: 'webDriverBiDi',
-    executablePath: browserPath('FIREFOX', 'firefox-esr'),
-    headless: true,
-    timeout: 15000,
-    extraPrefsFirefox: { 'network.proxy.type': 0, 'browser.safebrowsing.malware.enabled': false },
-  });
-  try {
-    browser = await within(20000, 'Firefox to start', launching);
-  } catch (error) {
-    // A launch that comes through after all is ended at once.
-    launching.then((late) => late.process()?.kill('SIGKILL'), () => {});
-    throw error;
-  }
+  browser = await launchFirefox();
 });
 
 after(async () => {
   if (browser) {
-    const firefox = browser.process();
-    await within(5000, 'Firefox to end', browser.close()).catch(() => firefox?.kill('SIGKILL'));
+    await closeFirefox(browser);
   }
   if (server) {
     server.closeAllConnections();
@@ -71,13 +54,8 @@ async function drawn(page) {
 
 describe('the page in Firefox', { timeout: 30000 }, () => {
   it('draws, focuses and presses as in Chromium', async () => {
-    const page = await browser.newPage();
-    page.setDefaultTimeout(10000);
     const problems = [];
-    page.on('console', (m) => {
-      if (m.type() === 'error' || m.type() === 'warn') problems.push(`console ${m.type()}: ${m.text()}`);
-    });
-    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    const page = await newFirefoxPage(browser, problems);
     try {
       await page.goto(url);
       await page.waitForFunction(() => typeof Module === 'object' && Module.calledRun === true,

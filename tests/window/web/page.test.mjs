@@ -49,8 +49,8 @@ describe('the page', { timeout: 60000 }, () => {
       assert.equal(await page.$eval('#Text1', (e) => e.labels[0].id), 'Label1');
     }));
 
-  it('is three files that keep nothing, under a policy that allows only its own', async () => {
-    assert.deepEqual(readdirSync(PAGE_DIR).sort(), ['index.html', 'szegmens.js', 'szegmens.wasm']);
+  it('is two files that keep nothing, under a policy that allows only its own', async () => {
+    assert.deepEqual(readdirSync(PAGE_DIR).sort(), ['index.html', 'szegmens.js']);
     const { context, page, problems } = await openPage(shared);
     try {
       const { policy, style, scripts } = await page.evaluate(() => ({
@@ -63,7 +63,7 @@ describe('the page', { timeout: 60000 }, () => {
       assert.equal(scripts[1], `${shared.url}szegmens.js`);
       assert.equal(policy, "default-src 'none'; " +
         `script-src 'self' 'wasm-unsafe-eval' 'sha256-${digest(scripts[0])}'; ` +
-        `connect-src 'self'; img-src data:; style-src 'sha256-${digest(style)}'; base-uri 'none'; form-action 'none'`);
+        `img-src data:; style-src 'sha256-${digest(style)}'; base-uri 'none'; form-action 'none'`);
       // In force: a script written into the page does not run.
       const ran = await page.evaluate(() => {
         const script = document.createElement('script');
@@ -72,7 +72,15 @@ describe('the page', { timeout: 60000 }, () => {
         return window.ranInline === true;
       });
       assert.equal(ran, false);
-      assert.ok(problems.length === 1 && /Content Security Policy/.test(problems[0]), problems.join('; '));
+      // Nor does it fetch anything, its own files neither: the module
+      // comes in its script.
+      const fetched = await page.evaluate(() =>
+        fetch('szegmens.js').then(() => 'fetched', () => 'refused'));
+      assert.equal(fetched, 'refused');
+      assert.ok(problems.length >= 2 && problems.every((p) => /Content Security Policy/.test(p)),
+        problems.join('; '));
+      // Neither stopped the page.
+      assert.equal(await page.textContent('[role=alert]'), '');
       problems.length = 0;
       for (const row of tables.rows) {
         await page.click(`#${row.button}`);
@@ -236,5 +244,5 @@ describe('the page', { timeout: 60000 }, () => {
       const now = await state(page);
       assert.equal(now.value, String(1 + 128 + 2));
       assert.deepEqual(now.pressed, ['true', 'true', 'false', 'false', 'false', 'false', 'false', 'true']);
-    }, { holdWasm: true }));
+    }, { hold: '/szegmens.js' }));
 });

@@ -79,14 +79,22 @@ export function useChromium() {
 // A page of its own at `path`, in a new context at device pixel ratio
 // `scale`, with forced colours (a contrast theme) when `forcedColors` is
 // 'active'. `problems` gets every console error, page error, dialog and
-// request to anywhere but the server. With `holdWasm`, the module's .wasm
-// is not served until `release()` is called.
-export async function openPage(shared, { path = '', scale = 1, forcedColors = 'none', holdWasm = false } = {}) {
+// request to anywhere but the server. With `hold` (the end of a URL, such
+// as 'szegmens.js'), that file is not served until `release()` is called;
+// `initScript` runs in the page before any of its own. Unless `ready` is
+// false, it resolves once the module runs; else once the page has loaded
+// (or, while a file is held, once it is there at all).
+export async function openPage(shared, {
+  path = '', scale = 1, forcedColors = 'none', hold = null, initScript = null, ready = hold === null,
+} = {}) {
   const context = await shared.browser.newContext({
     deviceScaleFactor: scale,
     forcedColors,
     viewport: { width: 480, height: 420 },
   });
+  if (initScript) {
+    await context.addInitScript(initScript);
+  }
   const problems = [];
   let release = () => {};
   const held = new Promise((resolve) => { release = resolve; });
@@ -97,7 +105,7 @@ export async function openPage(shared, { path = '', scale = 1, forcedColors = 'n
       await route.abort();
       return;
     }
-    if (holdWasm && url.endsWith('.wasm')) {
+    if (hold !== null && url.endsWith(hold)) {
       await held;
     }
     await route.continue();
@@ -116,8 +124,12 @@ export async function openPage(shared, { path = '', scale = 1, forcedColors = 'n
     problems.push(`dialog: ${dialog.message()}`);
     dialog.dismiss().catch(() => {});
   });
-  await page.goto(shared.url + path, { waitUntil: holdWasm ? 'domcontentloaded' : 'load' });
-  if (!holdWasm) {
+  // A held deferred script holds DOMContentLoaded too.
+  await page.goto(shared.url + path, { waitUntil: hold === null ? 'load' : 'commit' });
+  if (hold !== null) {
+    await page.waitForSelector('#Form1 + [role=alert]', { state: 'attached' });
+  }
+  if (ready) {
     await moduleReady(page);
   }
   return { context, page, problems, release };
