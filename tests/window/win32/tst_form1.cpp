@@ -1619,6 +1619,63 @@ TEST(Program, RefusesAnyArgumentWithStatus2BeforeAWindowOpens) {
     }
 }
 
+// A copy of the program in a folder of its own, gone with its folder at
+// the end: the folder's name has spaces, accents and a CJK character.
+class ProgramCopy {
+public:
+    ProgramCopy() {
+        std::array<wchar_t, MAX_PATH> temp{};
+        GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
+        folder_ = temp.data() + std::wstring(L"\u00daj mappa \u0151 \u0171 \u4e2d ") +
+                  std::to_wstring(GetCurrentProcessId());
+        path_ = folder_ + L"\\szegmens.exe";
+        made_ = CreateDirectoryW(folder_.c_str(), nullptr) != FALSE &&
+                CopyFileW(programPath().c_str(), path_.c_str(), TRUE) != FALSE;
+    }
+    ~ProgramCopy() {
+        DeleteFileW(path_.c_str());
+        RemoveDirectoryW(folder_.c_str());
+    }
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+    bool made() const { return made_; }
+    const std::wstring& path() const { return path_; }
+
+private:
+    std::wstring folder_;
+    std::wstring path_;
+    bool made_ = false;
+};
+
+// Started as CreateProcessW starts a program it is given by name alone, or
+// as a launcher that does not quote its path does: that path, unquoted, as
+// the whole command line. The program opens its window; with an argument
+// after the path it refuses, as ever.
+TEST(Program, StartedByItsUnquotedPathWithSpacesOpensAndAnArgumentAfterItIsRefused) {
+    const ProgramCopy copy;
+    ASSERT_TRUE(copy.made()) << narrow(copy.path());
+    ASSERT_NE(copy.path().find(L' '), std::wstring::npos);
+    {
+        ChildProcess program(copy.path(), true, 0, copy.path());
+        ASSERT_TRUE(program.started());
+        const HWND form =
+            waitForVisibleWindow(program.handle(), Form1::kClassName, ChildProcess::kDeadline);
+        EXPECT_NE(form, nullptr) << "no window";
+        if (form != nullptr) {
+            PostMessageW(form, WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(program.wait(), 0U);
+        EXPECT_EQ(program.err(), "");
+    }
+    {
+        ChildProcess program(copy.path() + L" x", true, 0, copy.path());
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.wait(), 2U);
+        EXPECT_EQ(program.err(), "szegmens: takes no arguments\n");
+    }
+}
+
 // The modules loaded in another process, by their names in lower case.
 std::vector<std::wstring> modulesOf(HANDLE process) {
     std::array<HMODULE, 512> modules{};
