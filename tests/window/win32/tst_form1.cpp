@@ -410,9 +410,7 @@ std::string howLabelIsDrawn(HWND label) {
         }
     }
     if (differing > 0) {
-        return std::to_string(differing) +
-               " pixels differ from the unclipped line, the first in "
-               "column " +
+        return std::to_string(differing) + " pixels differ from the unclipped line, from column " +
                std::to_string(firstColumn) + " of " + std::to_string(width);
     }
     return "whole";
