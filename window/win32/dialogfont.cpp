@@ -3,11 +3,70 @@
 #include "form1.h"
 #include "win32layout.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cwchar>
+#include <limits>
 
 namespace {
 
+constexpr int kLargestPointSize = 8;
 constexpr int kSmallestPointSize = 6;
+
+// How a static control of Label1's style (SS_LEFT) lays out and draws its
+// text, on Windows and under Wine alike.
+constexpr UINT kLabelFormat = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
+
+// The label's text in `font`, as its control draws it, in `dc`: the width
+// the control lays it out in (one line, as wide as it needs), or, where
+// the ink reaches further, as far as the ink. The ink is found by drawing:
+// the last glyph's C width does not tell it. Under Wine 8's Tahoma, at
+// 14 pixels, "k" has a C width of 0 and the ink ends two columns past the
+// text's advance; and smoothing, ClearType's on Windows, may reach past a
+// glyph's black box.
+int measuredWidth(HDC dc, HFONT font) {
+    const gdi::Selection selected(dc, font);
+    RECT layout{0, 0, std::numeric_limits<int>::max() / 4, 0};
+    DrawTextW(dc, Form1::kLabelText, -1, &layout, kLabelFormat | DT_CALCRECT);
+    // Drawn black on white into a bitmap with the line's height of room
+    // all around it, which holds any overhang.
+    const int pad = layout.bottom > 0 ? layout.bottom : 1;
+    const int width = layout.right + 2 * pad;
+    const int height = layout.bottom + 2 * pad;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height; // top-down
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const gdi::Object<HBITMAP> canvas(
+        CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!canvas || bits == nullptr) {
+        return layout.right;
+    }
+    const gdi::Selection drawnInto(dc, canvas.get());
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    std::fill(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+              0x00FFFFFFU);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    RECT place{pad, pad, pad + layout.right, pad + layout.bottom};
+    DrawTextW(dc, Form1::kLabelText, -1, &place, kLabelFormat | DT_NOCLIP);
+    GdiFlush();
+    for (int x = width - 1; x >= pad + layout.right; --x) {
+        for (int y = 0; y < height; ++y) {
+            if ((pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                        static_cast<std::size_t>(x)] &
+                 0x00FFFFFFU) != 0x00FFFFFFU) {
+                return x - pad + 1;
+            }
+        }
+    }
+    return layout.right;
+}
 
 LOGFONTW messageFont(UINT dpi) {
     NONCLIENTMETRICSW metrics{};
@@ -31,12 +90,13 @@ LOGFONTW messageFont(UINT dpi) {
 } // namespace
 
 int labelTextWidth(HFONT font) {
-    const gdi::WindowDC screen(nullptr);
-    const gdi::Selection selected(screen.get(), font);
-    SIZE size{};
-    GetTextExtentPoint32W(screen.get(), Form1::kLabelText,
-                          static_cast<int>(std::wcslen(Form1::kLabelText)), &size);
-    return size.cx;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    if (dc == nullptr) {
+        return std::numeric_limits<int>::max();
+    }
+    const int width = measuredWidth(dc, font);
+    DeleteDC(dc);
+    return width;
 }
 
 int smallestFontHeight(UINT dpi) {
@@ -53,6 +113,10 @@ gdi::Font fittingFont(LOGFONTW font, int room, UINT dpi) {
     // its magnitude is the size, and the sign stays.
     const int sign = font.lfHeight < 0 ? -1 : 1;
     int height = font.lfHeight < 0 ? -font.lfHeight : font.lfHeight;
+    // The layout's boxes were made for an 8-point font; a larger message
+    // font (Windows 10's is 9 points; Wine's, 11 pixels at 96 DPI scaled,
+    // is 14 pixels at 120) starts at 8 points.
+    height = std::min(height, MulDiv(kLargestPointSize, static_cast<int>(dpi), 72));
     for (;;) {
         font.lfHeight = sign * height;
         gdi::Font made(CreateFontIndirectW(&font));

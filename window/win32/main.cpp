@@ -21,7 +21,7 @@ void tellTheUser(std::string_view line, const wchar_t* box) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     // Parsed by hand rather than with the shell's parser, which would load
     // shell32 and its dependencies for this one question.
-    if (hasArguments(GetCommandLineW())) {
+    if (hasArguments(GetCommandLineW(), modulePath())) {
         tellTheUser("szegmens: takes no arguments\n", L"szegmens takes no arguments.");
         return 2;
     }

@@ -15,7 +15,10 @@ public:
     // How long a test waits for what it expects of a child.
     static constexpr DWORD kDeadline = 10000; // ms
 
-    explicit ChildProcess(std::wstring commandLine, bool capture = true, DWORD flags = 0) {
+    // `application`, when given, is CreateProcessW's lpApplicationName: the
+    // program, which the command line then need not name.
+    explicit ChildProcess(std::wstring commandLine, bool capture = true, DWORD flags = 0,
+                          const std::wstring& application = {}) {
         SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
@@ -31,8 +34,9 @@ public:
             startup.hStdOutput = outWrite;
             startup.hStdError = errWrite;
         }
-        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, capture, flags, nullptr,
-                            nullptr, &startup, &process_)) {
+        if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), commandLine.data(),
+                            nullptr, nullptr, capture, flags, nullptr, nullptr, &startup,
+                            &process_)) {
             process_ = {};
         }
         if (capture) {

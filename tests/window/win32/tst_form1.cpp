@@ -2,8 +2,9 @@
 // operations, keyboard, focus and end, and its buttons' accessible objects
 // where no client in another process can reach them; and, in child
 // processes, a failing control operation, the program's refusal of
-// arguments, what it loads before an accessibility client asks, and the
-// window at a system DPI of 192.
+// arguments, what it loads before an accessibility client asks, the
+// window at a system DPI of 192, and the label at each system DPI from 96
+// to 192.
 #include "childprocess.h"
 #include "dialogfont.h"
 #include "drawing.h"
@@ -325,6 +326,128 @@ const std::array<RECT, 7> kBands{{
 }};
 constexpr RECT kPointBox{176, 208, 185, 217};
 
+// A bitmap of our own to draw into and read back, selected into a memory DC.
+class Canvas {
+public:
+    Canvas(int width, int height)
+        : dc_(CreateCompatibleDC(nullptr)) {
+        const gdi::WindowDC screen(nullptr);
+        bitmap_.reset(CreateCompatibleBitmap(screen.get(), width, height));
+        previous_ = SelectObject(dc_, bitmap_.get());
+    }
+    ~Canvas() {
+        SelectObject(dc_, previous_);
+        DeleteDC(dc_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_;
+    gdi::Object<HBITMAP> bitmap_;
+    HGDIOBJ previous_ = nullptr;
+};
+
+// How `label`, a static control on the screen, shows its text, against the
+// same text in the same font and colours drawn on one line, unclipped,
+// into a memory DC with room all around: "whole" when the label shows
+// exactly that, or else what is amiss.
+std::string howLabelIsDrawn(HWND label) {
+    UpdateWindow(GetParent(label));
+    UpdateWindow(label);
+    RECT box{};
+    GetClientRect(label, &box);
+    const int width = box.right;
+    const int height = box.bottom;
+    const int margin = height; // room for any overhang
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+    const std::wstring text = windowText(label);
+    const COLORREF background = GetSysColor(COLOR_BTNFACE);
+
+    Canvas unclipped(width + 2 * margin, height + 2 * margin);
+    const RECT all{0, 0, width + 2 * margin, height + 2 * margin};
+    const gdi::Brush face(CreateSolidBrush(background));
+    FillRect(unclipped.dc(), &all, face.get());
+    const gdi::Selection selected(unclipped.dc(), font);
+    SetTextColor(unclipped.dc(), GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(unclipped.dc(), background);
+    TextOutW(unclipped.dc(), margin, margin, text.data(), static_cast<int>(text.size()));
+    RECT ink{all.right, all.bottom, -1, -1};
+    for (int y = 0; y < all.bottom; ++y) {
+        for (int x = 0; x < all.right; ++x) {
+            if (GetPixel(unclipped.dc(), x, y) != background) {
+                ink = {std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
+                       std::max<LONG>(ink.right, x + 1), std::max<LONG>(ink.bottom, y + 1)};
+            }
+        }
+    }
+    if (ink.right < 0) {
+        return "no ink drawn";
+    }
+    if (ink.left < margin || ink.top < margin || ink.right > margin + width ||
+        ink.bottom > margin + height) {
+        return "cut: its ink spans columns " + std::to_string(ink.left - margin) + " to " +
+               std::to_string(ink.right - margin) + " and rows " +
+               std::to_string(ink.top - margin) + " to " + std::to_string(ink.bottom - margin) +
+               " of a " + std::to_string(width) + "x" + std::to_string(height) + " box";
+    }
+
+    Canvas shown(width, height);
+    {
+        const gdi::WindowDC screen(label);
+        BitBlt(shown.dc(), 0, 0, width, height, screen.get(), 0, 0, SRCCOPY);
+    }
+    int differing = 0;
+    int firstColumn = width;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (GetPixel(shown.dc(), x, y) != GetPixel(unclipped.dc(), margin + x, margin + y)) {
+                ++differing;
+                firstColumn = std::min(firstColumn, x);
+            }
+        }
+    }
+    if (differing > 0) {
+        return std::to_string(differing) + " pixels differ from the unclipped line, from column " +
+               std::to_string(firstColumn) + " of " + std::to_string(width);
+    }
+    return "whole";
+}
+
+// Run in a child process started at a given system DPI: whether the label
+// is drawn whole there in the font the window chose, whether that font is
+// at most 8 points, and whether a pixel larger would have been too large.
+int runLabelChild(HANDLE windowMade) {
+    Form1 form([](const segments::ControlFailure&) {});
+    SetEvent(windowMade);
+    form.show(SW_SHOWNORMAL);
+    // Wholly on the screen, whose pixels are read: at 192 DPI the window
+    // reaches past the display's foot where the layout places it.
+    SetWindowPos(form.hwnd(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump(form.hwnd());
+    const UINT dpi = GetDpiForWindow(form.hwnd());
+    const int eightPoints = MulDiv(8, static_cast<int>(dpi), 72);
+    LOGFONTW used{};
+    GetObjectW(form.font(), sizeof(used), &used);
+    const int size = std::abs(used.lfHeight);
+    const std::string drawn = howLabelIsDrawn(form.label1());
+    std::string larger = "over 8 points";
+    if (size + 1 <= eightPoints) {
+        LOGFONTW next = used;
+        next.lfHeight += used.lfHeight < 0 ? -1 : 1;
+        const gdi::Font font(CreateFontIndirectW(&next));
+        SendMessageW(form.label1(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        larger = howLabelIsDrawn(form.label1()) == "whole" ? "drawn whole too" : "not drawn whole";
+        SendMessageW(form.label1(), WM_SETFONT, reinterpret_cast<WPARAM>(form.font()), TRUE);
+    }
+    std::printf("dpi %u, label drawn %s, font %s 8 points, a pixel larger %s\n", dpi, drawn.c_str(),
+                size <= eightPoints ? "at most" : "over", larger.c_str());
+    std::printf("font %d px, 8 points %d px\n", size, eightPoints);
+    return 0;
+}
+
 // Run in a child process started at a system DPI of 192: the window as the
 // program opens it there, measured against the 96-DPI layout doubled.
 int runAt192DpiChild(HANDLE windowMade) {
@@ -511,54 +634,79 @@ TEST_F(Form1Test, ChildrenAreStackedInFocusOrderWithTheLabelBeforeTheValueBox) {
     EXPECT_EQ(ids, (std::vector<int>{101, 102, 103, 104, 105, 106, 107, 108, 202, 201}));
 }
 
-// The message font, made smaller only as far as the label needs to fit.
-TEST_F(Form1Test, FontIsTheMessageFontWithTheLabelFittingItsBox) {
+// The message font, at most 8 points, made smaller only as far as the
+// label needs to be drawn whole in its box.
+TEST_F(Form1Test, FontIsTheMessageFontWithTheLabelDrawnWholeInItsBox) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
     LOGFONTW used{};
     ASSERT_TRUE(GetObjectW(form->font(), sizeof(used), &used));
     EXPECT_STREQ(used.lfFaceName, metrics.lfMessageFont.lfFaceName);
-    EXPECT_LE(std::abs(used.lfHeight), std::abs(metrics.lfMessageFont.lfHeight));
-    EXPECT_LE(labelTextWidth(form->font()), 81);
-    if (std::abs(used.lfHeight) < std::abs(metrics.lfMessageFont.lfHeight)) {
-        // Stepped down: one pixel larger would not have fitted.
+    const int largest =
+        std::min(static_cast<int>(std::abs(metrics.lfMessageFont.lfHeight)), MulDiv(8, 96, 72));
+    EXPECT_LE(std::abs(used.lfHeight), largest);
+    EXPECT_EQ(howLabelIsDrawn(form->label1()), "whole");
+    if (std::abs(used.lfHeight) < largest) {
+        // Stepped down: one pixel larger would not have been drawn whole.
         LOGFONTW larger = used;
         larger.lfHeight += used.lfHeight < 0 ? -1 : 1;
         const gdi::Font font(CreateFontIndirectW(&larger));
-        EXPECT_GT(labelTextWidth(font.get()), 81);
+        SendMessageW(form->label1(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        EXPECT_NE(howLabelIsDrawn(form->label1()), "whole");
+        SendMessageW(form->label1(), WM_SETFONT, reinterpret_cast<WPARAM>(form->font()), TRUE);
     }
 }
 
-// Given less room than the label needs in the message font, the font steps
-// down to the largest size whose label fits, but not below 6 points.
-TEST(DialogFont, StepsDownUntilTheLabelFitsItsRoom) {
+// Given less room than the label needs, the font steps down to the largest
+// size whose label its static control draws whole in that room, but not
+// below 6 points; never above the font's own size or 8 points. Under Wine
+// 8, Tahoma at 14 pixels lays the text out in 101 pixels and draws its ink
+// two columns further: the room of 101 takes 13 pixels.
+TEST_F(Form1Test, FittedFontIsTheLargestWhoseLabelIsDrawnWhole) {
+    struct Fit {
+        int start; // the font's height, in pixels
+        UINT dpi;
+        int room;
+    };
+    const Fit fits[] = {
+        {11, 96, 81},   {11, 96, 80},   {11, 96, 74},   {11, 96, 60},   {11, 96, 1},
+        {16, 144, 121}, {16, 144, 115}, {16, 144, 105}, {16, 144, 101}, {16, 144, 95},
+        {16, 144, 1},   {20, 144, 140}, // over 8 points: 16 pixels at most
+    };
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof(metrics);
     ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
-    const LOGFONTW start = metrics.lfMessageFont;
-    const gdi::Font full(CreateFontIndirectW(&start));
-    const int needed = labelTextWidth(full.get());
-    for (const int room : {needed, needed - 1, needed - 8, needed / 2, 1}) {
-        SCOPED_TRACE(room);
-        const gdi::Font font = fittingFont(start, room, 96);
+    const HWND label = form->label1();
+    for (const Fit& fit : fits) {
+        SCOPED_TRACE(std::to_string(fit.start) + " px at " + std::to_string(fit.dpi) + " dpi in " +
+                     std::to_string(fit.room));
+        LOGFONTW start = metrics.lfMessageFont;
+        start.lfHeight = -fit.start;
+        const gdi::Font font = fittingFont(start, fit.room, fit.dpi);
         LOGFONTW made{};
         ASSERT_TRUE(GetObjectW(font.get(), sizeof(made), &made));
         EXPECT_STREQ(made.lfFaceName, start.lfFaceName);
         const int height = std::abs(made.lfHeight);
-        if (height > smallestFontHeight(96)) {
-            EXPECT_LE(labelTextWidth(font.get()), room);
+        const int largest = std::min(fit.start, MulDiv(8, static_cast<int>(fit.dpi), 72));
+        EXPECT_LE(height, largest);
+        // The label as wide as the room and tall enough to show a wrapped
+        // line.
+        SetWindowPos(label, nullptr, 0, 0, fit.room, 33, SWP_NOMOVE | SWP_NOZORDER);
+        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        if (height > smallestFontHeight(fit.dpi)) {
+            EXPECT_EQ(howLabelIsDrawn(label), "whole");
         } else {
-            EXPECT_EQ(height, 8); // 6 points at 96 DPI
+            EXPECT_EQ(height, MulDiv(6, static_cast<int>(fit.dpi), 72));
         }
-        if (height < std::abs(start.lfHeight)) {
+        if (height < largest) {
             LOGFONTW larger = made;
             larger.lfHeight += made.lfHeight < 0 ? -1 : 1;
             const gdi::Font next(CreateFontIndirectW(&larger));
-            EXPECT_GT(labelTextWidth(next.get()), room) << "a pixel larger fits too";
-        } else {
-            EXPECT_EQ(room, needed);
+            SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(next.get()), TRUE);
+            EXPECT_NE(howLabelIsDrawn(label), "whole") << "a pixel larger is drawn whole too";
         }
+        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(form->font()), TRUE);
     }
 }
 
@@ -1400,6 +1548,38 @@ TEST(Form1AtSystemDpi, OpensAt192DpiWithEverythingDoubled) {
                          "wrong, label fits\n");
 }
 
+// At each system DPI, from 100 % to 200 % in the steps Windows offers,
+// the label shows its whole text on one line in the largest font up to
+// 8 points that allows it.
+TEST(Form1AtSystemDpi, DrawsTheLabelWholeInTheLargestFontThatFits) {
+    for (const UINT dpi : {96U, 120U, 144U, 168U, 192U}) {
+        SCOPED_TRACE(dpi);
+        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+        const HANDLE windowMade = CreateEventW(&inherit, TRUE, FALSE, nullptr);
+        ASSERT_NE(windowMade, nullptr);
+        SystemDpi systemDpi(dpi);
+        const Ended child =
+            run(L"\"" + thisProgram() + L"\" --label-child " +
+                    std::to_wstring(reinterpret_cast<std::uintptr_t>(windowMade)),
+                [&systemDpi, windowMade](HANDLE) {
+                    const bool made =
+                        WaitForSingleObject(windowMade, ChildProcess::kDeadline) == WAIT_OBJECT_0;
+                    systemDpi.restore();
+                    return made;
+                });
+        CloseHandle(windowMade);
+        EXPECT_EQ(child.status, 0U);
+        const std::size_t end = child.out.find('\n');
+        const std::string verdict = child.out.substr(0, end);
+        const std::string start = "dpi " + std::to_string(dpi) +
+                                  ", label drawn whole, font at most 8 points, a pixel larger ";
+        EXPECT_TRUE(verdict == start + "over 8 points" || verdict == start + "not drawn whole")
+            << verdict;
+        std::printf("dpi %u: %s", dpi,
+                    end == std::string::npos ? "\n" : child.out.c_str() + end + 1);
+    }
+}
+
 struct Failure {
     const char* operation;
     const char* description;
@@ -1434,6 +1614,63 @@ TEST(Program, RefusesAnyArgumentWithStatus2BeforeAWindowOpens) {
         EXPECT_EQ(program.status, 2U);
         EXPECT_EQ(program.err, "szegmens: takes no arguments\n");
         EXPECT_EQ(program.out, "");
+    }
+}
+
+// A copy of the program in a folder of its own, gone with its folder at
+// the end: the folder's name has spaces, accents and a CJK character.
+class ProgramCopy {
+public:
+    ProgramCopy() {
+        std::array<wchar_t, MAX_PATH> temp{};
+        GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
+        folder_ = temp.data() + std::wstring(L"\u00daj mappa \u0151 \u0171 \u4e2d ") +
+                  std::to_wstring(GetCurrentProcessId());
+        path_ = folder_ + L"\\szegmens.exe";
+        made_ = CreateDirectoryW(folder_.c_str(), nullptr) != FALSE &&
+                CopyFileW(programPath().c_str(), path_.c_str(), TRUE) != FALSE;
+    }
+    ~ProgramCopy() {
+        DeleteFileW(path_.c_str());
+        RemoveDirectoryW(folder_.c_str());
+    }
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+    bool made() const { return made_; }
+    const std::wstring& path() const { return path_; }
+
+private:
+    std::wstring folder_;
+    std::wstring path_;
+    bool made_ = false;
+};
+
+// Started as CreateProcessW starts a program it is given by name alone, or
+// as a launcher that does not quote its path does: that path, unquoted, as
+// the whole command line. The program opens its window; with an argument
+// after the path it refuses, as ever.
+TEST(Program, StartedByItsUnquotedPathWithSpacesOpensAndAnArgumentAfterItIsRefused) {
+    const ProgramCopy copy;
+    ASSERT_TRUE(copy.made()) << narrow(copy.path());
+    ASSERT_NE(copy.path().find(L' '), std::wstring::npos);
+    {
+        ChildProcess program(copy.path(), true, 0, copy.path());
+        ASSERT_TRUE(program.started());
+        const HWND form =
+            waitForVisibleWindow(program.handle(), Form1::kClassName, ChildProcess::kDeadline);
+        EXPECT_NE(form, nullptr) << "no window";
+        if (form != nullptr) {
+            PostMessageW(form, WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(program.wait(), 0U);
+        EXPECT_EQ(program.err(), "");
+    }
+    {
+        ChildProcess program(copy.path() + L" x", true, 0, copy.path());
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.wait(), 2U);
+        EXPECT_EQ(program.err(), "szegmens: takes no arguments\n");
     }
 }
 
@@ -1525,6 +1762,11 @@ int main(int argc, char** argv) {
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (argc == 3 && std::strcmp(argv[1], "--failing-child") == 0) {
         return runFailingChild(argv[2]);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--label-child") == 0) {
+        _setmode(_fileno(stdout), _O_BINARY);
+        return runLabelChild(reinterpret_cast<HANDLE>(
+            static_cast<std::uintptr_t>(std::strtoull(argv[2], nullptr, 10))));
     }
     if (argc == 3 && std::strcmp(argv[1], "--at-192-dpi-child") == 0) {
         _setmode(_fileno(stdout), _O_BINARY);
