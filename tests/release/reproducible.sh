@@ -23,6 +23,9 @@ commit=$(git -C "$src" rev-parse --verify HEAD 2>/dev/null) || {
     echo "reproducible: $src is not a git work tree: nothing to release" >&2
     exit 77
 }
+if [ -n "$(git -C "$src" status --porcelain)" ]; then
+    echo "reproducible: $src has changes that are not committed; the releases are of $commit"
+fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/szegmens-releases.XXXXXX")
 first=$work/a
 second=$work/a-second-clone-in-a-folder-with-a-longer-name/and/deeper/still
