@@ -17,9 +17,16 @@ fault() {
     status=1
 }
 
-x86_64-w64-mingw32-objdump -p "$exe" >"$work/headers"
+TZ=UTC x86_64-w64-mingw32-objdump -p "$exe" >"$work/headers"
 subsystem=$(sed -n 's/^Subsystem[[:space:]]*\([0-9a-f]*\).*/\1/p' "$work/headers")
 [ "$subsystem" = 00000002 ] || fault "subsystem is '$subsystem', not 2 (Windows GUI)"
+
+# No time in it, so that the same source links to the same bytes: none in
+# the header (ld --no-insert-timestamp), none in the resource directory.
+stamp=$(sed -n 's/^Time\/Date[[:space:]]*//p' "$work/headers")
+[ "$stamp" = "Thu Jan  1 00:00:00 1970" ] || fault "the header's time stamp is '$stamp', not 0"
+stamps=$(grep -o 'Time: [0-9a-f]*' "$work/headers" | sort -u)
+[ "$stamps" = "Time: 00000000" ] || fault "the resource directory's time stamps are $stamps, not 0"
 
 # Address space layout randomisation (0x40 with 64-bit 0x20) and no
 # execution of data (0x100).

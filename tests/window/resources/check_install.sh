@@ -4,7 +4,8 @@
 #       `cmake --install` into a temporary DESTDIR
 #   check_install.sh deb BUILD_DIR APP_ID VERSION SHOWN_VERSION
 #       `cpack -G DEB`, then the package's fields, lintian's verdict on it,
-#       and its files, unpacked
+#       and its files, unpacked; with DEB set, the package DEB names, made
+#       already (BUILD_DIR is not read then)
 # VERSION is the four-part version (1.0.0.0), SHOWN_VERSION the text the
 # program shows (1.00), which is also the package's version.
 # Either way the tree must hold exactly the program, its desktop entry, its
@@ -37,11 +38,16 @@ install)
         fail "cmake --install failed"
     ;;
 deb)
-    "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/log" 2>&1 ||
-        fail "cpack failed"
-    set -- "$work"/package/*.deb
-    [ "$#" -eq 1 ] && [ -f "$1" ] || fail "not exactly one .deb: $*"
-    deb=$1
+    if [ -n "${DEB:-}" ]; then
+        deb=$DEB
+        [ -f "$deb" ] || fail "no package $deb"
+    else
+        "${CPACK:-cpack}" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/log" 2>&1 ||
+            fail "cpack failed"
+        set -- "$work"/package/*.deb
+        [ "$#" -eq 1 ] && [ -f "$1" ] || fail "not exactly one .deb: $*"
+        deb=$1
+    fi
     field() { dpkg-deb -f "$deb" "$1"; }
     [ "$(field Package)" = szegmens ] || fail "Package is $(field Package)"
     [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
