@@ -44,9 +44,11 @@ if [ -f "$dir/xvfb.pid" ]; then
     rm -f "$dir/xvfb.pid"
 fi
 
-# Xvfb picks a free display and writes its number to fd 3.
+# Xvfb picks a free display and writes its number to fd 3. It does not
+# reset when its last client goes (-noreset): a reset cuts off a client
+# still setting up its connection, which then cannot connect.
 rm -f "$dir/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" </dev/null \
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" </dev/null \
     >"$dir/xvfb.log" 2>&1 &
 echo $! >"$dir/xvfb.pid"
 tries=0

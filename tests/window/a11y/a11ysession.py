@@ -126,10 +126,14 @@ class Session:
         os.environ["LC_ALL"] = "C.UTF-8"
         os.environ["LANGUAGE"] = ""
 
-        # Xvfb picks a free display and writes its number to the pipe.
+        # Xvfb picks a free display and writes its number to the pipe. It
+        # does not reset when its last client goes (-noreset): the bus
+        # launcher closes its connection at start, and a reset then would
+        # cut off the program, still setting up its own, which then could
+        # not connect.
         read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
-                     "-nolisten", "tcp"], "xvfb.log", pass_fds=(write_end,))
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0",
+                     "640x480x24", "-nolisten", "tcp"], "xvfb.log", pass_fds=(write_end,))
         os.close(write_end)
         display = b""
         deadline = time.monotonic() + 20
