@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import a11ysession  # noqa: E402
 from a11ysession import Failure  # noqa: E402
-from orca import Orca  # noqa: E402
+from orca import Orca, turn  # noqa: E402
 
 
 def whole(value):
@@ -135,4 +135,5 @@ def test(session):
 
 
 if __name__ == "__main__":
-    a11ysession.main(test, 110)
+    with turn():
+        a11ysession.main(test, 110)

@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import a11ysession  # noqa: E402
 from a11ysession import Failure  # noqa: E402
-from orca import Orca  # noqa: E402
+from orca import Orca, turn  # noqa: E402
 
 TITLE = a11ysession.TITLE
 
@@ -120,4 +120,5 @@ def main(seconds=90):
 
 
 if __name__ == "__main__":
-    main()
+    with turn():
+        main()
