@@ -33,6 +33,11 @@ fail() {
 WINE=$(command -v wine) || fail "wine is not installed"
 WINESERVER=$(command -v wineserver) || fail "wineserver is not installed"
 export WINEPREFIX="$prefix" WINEDEBUG=-all
+# A home of the fixture's own: Wine writes into the user's home (menu
+# entries and file types for the desktop, links to the prefix's folders),
+# and no two builds on the machine may share those.
+export HOME="$dir/home"
+mkdir -p "$HOME"
 # No prompt to install Wine's Mono or Gecko into the prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -83,6 +88,7 @@ fi
 
 cat >"$dir/env" <<END
 export WINEPREFIX='$prefix'
+export HOME='$HOME'
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
 export DISPLAY='$DISPLAY'
