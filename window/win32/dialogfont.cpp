@@ -1,13 +1,14 @@
 #include "dialogfont.h"
 
 #include "form1.h"
+#include "texts.h"
 #include "win32layout.h"
 
 #include <cwchar>
 
 namespace {
 
-constexpr int kSmallestPointSize = 6;
+constexpr int kSmallestPointSize = texts::kSmallestPointSize;
 
 LOGFONTW messageFont(UINT dpi) {
     NONCLIENTMETRICSW metrics{};
@@ -23,7 +24,7 @@ LOGFONTW messageFont(UINT dpi) {
         return font;
     }
     LOGFONTW font{};
-    font.lfHeight = -MulDiv(8, static_cast<int>(dpi), 72);
+    font.lfHeight = -MulDiv(texts::kDialogPointSize, static_cast<int>(dpi), 72);
     std::wcscpy(font.lfFaceName, L"MS Shell Dlg 2");
     return font;
 }

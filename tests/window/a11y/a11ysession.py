@@ -17,6 +17,7 @@ and are ended and reaped here as well.
 
 import ctypes
 import os
+import re
 import select
 import shutil
 import signal
@@ -27,7 +28,24 @@ import time
 
 PR_SET_CHILD_SUBREAPER = 36
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-TITLE = "7 Szegmenses konverzió"
+TEXTS_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "window",
+                       "texts.h")
+
+
+def window_text(name):
+    """One of the window's texts, as window/texts.h writes it: UTF-8
+    between quotes."""
+    with open(TEXTS_H, encoding="utf-8") as f:
+        found = re.search(r'inline constexpr char %s\[\] = "([^"\\]*)";' % name, f.read())
+    if not found:
+        raise SystemExit("no %s in %s, as UTF-8 with no escapes" % (name, TEXTS_H))
+    return found.group(1)
+
+
+TITLE = window_text("kTitle")
+LABEL = window_text("kLabelText")
+LIT = window_text("kLitDescription")
+UNLIT = window_text("kUnlitDescription")
 
 
 class Failure(Exception):
