@@ -33,6 +33,11 @@ fail() {
 WINE=$(command -v wine) || fail "wine is not installed"
 WINESERVER=$(command -v wineserver) || fail "wineserver is not installed"
 export WINEPREFIX="$prefix" WINEDEBUG=-all
+# A home of the fixture's own: Wine writes into the user's home (menu
+# entries and file types for the desktop, links to the prefix's folders),
+# and no two builds on the machine may share those.
+export HOME="$dir/home"
+mkdir -p "$HOME"
 # No prompt to install Wine's Mono or Gecko into the prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -44,9 +49,11 @@ if [ -f "$dir/xvfb.pid" ]; then
     rm -f "$dir/xvfb.pid"
 fi
 
-# Xvfb picks a free display and writes its number to fd 3.
+# Xvfb picks a free display and writes its number to fd 3. It does not
+# reset when its last client goes (-noreset): a reset cuts off a client
+# still setting up its connection, which then cannot connect.
 rm -f "$dir/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" </dev/null \
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" </dev/null \
     >"$dir/xvfb.log" 2>&1 &
 echo $! >"$dir/xvfb.pid"
 tries=0
@@ -81,6 +88,7 @@ fi
 
 cat >"$dir/env" <<END
 export WINEPREFIX='$prefix'
+export HOME='$HOME'
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
 export DISPLAY='$DISPLAY'

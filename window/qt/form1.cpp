@@ -22,8 +22,8 @@ namespace {
 
 constexpr std::size_t kPoint = 7; // Shape1's row in the segment table
 
-constexpr qreal kDialogPointSize = 8;
-constexpr qreal kSmallestPointSize = 6;
+constexpr qreal kDialogPointSize = texts::kDialogPointSize;
+constexpr qreal kSmallestPointSize = texts::kSmallestPointSize;
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

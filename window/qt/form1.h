@@ -5,6 +5,7 @@
 #include "elementcolours.h"
 #include "segmentlogic.h"
 #include "segmenttable.h"
+#include "texts.h"
 
 #include <QColor>
 #include <QFont>
@@ -33,10 +34,10 @@ public:
     // The program's window: a failed control operation ends the program.
     explicit Form1(QWidget* parent = nullptr);
 
-    static constexpr const char* kTitle = "7 Szegmenses konverzió";
-    static constexpr const char* kLabelText = "Koverzios érték";
-    static constexpr const char* kLitDescription = "világít";
-    static constexpr const char* kUnlitDescription = "nem világít";
+    static constexpr const char* kTitle = texts::kTitle;
+    static constexpr const char* kLabelText = texts::kLabelText;
+    static constexpr const char* kLitDescription = texts::kLitDescription;
+    static constexpr const char* kUnlitDescription = texts::kUnlitDescription;
     // The hidden status bar, and the name of each notification in it by
     // which assistive technology is given the new value after a press (a
     // new one for each value).

@@ -4,6 +4,7 @@
 #include "csscolour.h"
 #include "layout.h"
 #include "page.h"
+#include "texts.h"
 
 #include <charconv>
 #include <string>
@@ -13,8 +14,8 @@ using emscripten::val;
 
 namespace {
 
-constexpr double kDialogPointSize = 8;
-constexpr double kSmallestPointSize = 6;
+constexpr double kDialogPointSize = texts::kDialogPointSize;
+constexpr double kSmallestPointSize = texts::kSmallestPointSize;
 
 val byId(const val& document, std::string_view id) {
     return document.call<val>("getElementById", std::string(id));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "segmenttable.h"
+#include "texts.h"
 
 #include <functional>
 #include <string>
@@ -16,10 +17,10 @@
 // and nothing else: no fetch, no connection.
 class Page {
 public:
-    static constexpr std::string_view kTitle = "7 Szegmenses konverzió";
-    static constexpr std::string_view kLabelText = "Koverzios érték";
-    static constexpr std::string_view kLitDescription = "világít";
-    static constexpr std::string_view kUnlitDescription = "nem világít";
+    static constexpr std::string_view kTitle = texts::kTitle;
+    static constexpr std::string_view kLabelText = texts::kLabelText;
+    static constexpr std::string_view kLitDescription = texts::kLitDescription;
+    static constexpr std::string_view kUnlitDescription = texts::kUnlitDescription;
 
     // The ids of the two hidden descriptions a segment button points at,
     // and of the region a failure is shown in.

@@ -1,6 +1,7 @@
 #include "dialogfont.h"
 
 #include "form1.h"
+#include "texts.h"
 #include "win32layout.h"
 
 #include <algorithm>
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr int kLargestPointSize = 8;
-constexpr int kSmallestPointSize = 6;
+constexpr int kLargestPointSize = texts::kDialogPointSize;
+constexpr int kSmallestPointSize = texts::kSmallestPointSize;
 
 // How a static control of Label1's style (SS_LEFT) lays out and draws its
 // text, on Windows and under Wine alike.
@@ -82,7 +83,7 @@ LOGFONTW messageFont(UINT dpi) {
         return font;
     }
     LOGFONTW font{};
-    font.lfHeight = -MulDiv(8, static_cast<int>(dpi), 72);
+    font.lfHeight = -MulDiv(texts::kDialogPointSize, static_cast<int>(dpi), 72);
     std::wcscpy(font.lfFaceName, L"MS Shell Dlg 2");
     return font;
 }

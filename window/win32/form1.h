@@ -6,6 +6,8 @@
 #include "gdi.h"
 #include "segmentlogic.h"
 #include "segmenttable.h"
+#include "texts.h"
+#include "widetext.h"
 
 #include <windows.h>
 
@@ -35,8 +37,8 @@ public:
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
 
-    static constexpr const wchar_t* kTitle = L"7 Szegmenses konverzi\u00f3";
-    static constexpr const wchar_t* kLabelText = L"Koverzios \u00e9rt\u00e9k";
+    static constexpr const wchar_t* kTitle = widetext::kWide<texts::kTitle>.data();
+    static constexpr const wchar_t* kLabelText = widetext::kWide<texts::kLabelText>.data();
     static constexpr const wchar_t* kClassName = L"szegmens.Form1";
 
     // Control IDs: Command1 … Command8 in the rows of the segment table,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "comruntime.h"
+#include "texts.h"
+#include "widetext.h"
 
 #include <windows.h>
 
@@ -33,11 +35,13 @@ public:
     // made with.
     void disconnect(const ComRuntime& com);
 
-    static constexpr const wchar_t* kLitDescription = L"vil\u00e1g\u00edt";
-    static constexpr const wchar_t* kUnlitDescription = L"nem vil\u00e1g\u00edt";
+    static constexpr const wchar_t* kLitDescription =
+        widetext::kWide<texts::kLitDescription>.data();
+    static constexpr const wchar_t* kUnlitDescription =
+        widetext::kWide<texts::kUnlitDescription>.data();
     // The default action, as a check box names it: what a press does now.
-    static constexpr const wchar_t* kCheckAction = L"Check";
-    static constexpr const wchar_t* kUncheckAction = L"Uncheck";
+    static constexpr const wchar_t* kCheckAction = widetext::kWide<texts::kCheckAction>.data();
+    static constexpr const wchar_t* kUncheckAction = widetext::kWide<texts::kUncheckAction>.data();
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;

@@ -17,6 +17,7 @@ and are ended and reaped here as well.
 
 import ctypes
 import os
+import re
 import select
 import shutil
 import signal
@@ -27,7 +28,24 @@ import time
 
 PR_SET_CHILD_SUBREAPER = 36
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-TITLE = "7 Szegmenses konverzió"
+TEXTS_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "window",
+                       "texts.h")
+
+
+def window_text(name):
+    """One of the window's texts, as window/texts.h writes it: UTF-8
+    between quotes."""
+    with open(TEXTS_H, encoding="utf-8") as f:
+        found = re.search(r'inline constexpr char %s\[\] = "([^"\\]*)";' % name, f.read())
+    if not found:
+        raise SystemExit("no %s in %s, as UTF-8 with no escapes" % (name, TEXTS_H))
+    return found.group(1)
+
+
+TITLE = window_text("kTitle")
+LABEL = window_text("kLabelText")
+LIT = window_text("kLitDescription")
+UNLIT = window_text("kUnlitDescription")
 
 
 class Failure(Exception):
@@ -126,10 +144,14 @@ class Session:
         os.environ["LC_ALL"] = "C.UTF-8"
         os.environ["LANGUAGE"] = ""
 
-        # Xvfb picks a free display and writes its number to the pipe.
+        # Xvfb picks a free display and writes its number to the pipe. It
+        # does not reset when its last client goes (-noreset): the bus
+        # launcher closes its connection at start, and a reset then would
+        # cut off the program, still setting up its own, which then could
+        # not connect.
         read_end, write_end = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
-                     "-nolisten", "tcp"], "xvfb.log", pass_fds=(write_end,))
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0",
+                     "640x480x24", "-nolisten", "tcp"], "xvfb.log", pass_fds=(write_end,))
         os.close(write_end)
         display = b""
         deadline = time.monotonic() + 20

@@ -2,15 +2,21 @@
 (a11ysession.Session), with braille off and its debug log on. The log's
 SPEECH OUTPUT lines are what it says. The log goes to a pseudo-terminal,
 which Orca then writes line by line (to a file it buffers), so that each
-utterance can be waited for as it is made. Orca will not start while
-another Orca of the same user runs; a test then fails with Orca's own
-message.
+utterance can be waited for as it is made.
+
+Orca will not start while another Orca of the same user runs, anywhere on
+the machine. So a test runs its session inside `turn()`, which every run of
+every clone of this user shares: one lock file per user, held for as long
+as the test's Orca may run.
 """
 
+import contextlib
+import fcntl
 import os
 import pty
 import re
 import subprocess
+import sys
 import threading
 import time
 import tty
@@ -19,6 +25,88 @@ import a11ysession
 from a11ysession import Failure
 
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
+
+# How long a test waits for its turn: the Orca tests of a few other runs.
+TURN_SECONDS = 180
+
+
+def turn_lock_path():
+    """The lock of this user's one Orca, the same for every run, whatever
+    its environment: Orca looks for another of the user's processes named
+    orca on the whole machine."""
+    return "/tmp/szegmens-orca-%d.lock" % os.getuid()
+
+
+def other_orcas():
+    """Process ids of the Orcas of this user, as Orca itself finds them."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                           capture_output=True, text=True, timeout=10)
+    return [int(pid) for pid in found.stdout.split()]
+
+
+def _holder(fd):
+    """Who holds the lock open as `fd`, as the kernel's table of locks says."""
+    inode = os.fstat(fd).st_ino
+    try:
+        with open("/proc/locks") as f:
+            for line in f:
+                fields = line.split()
+                if fields[1] == "FLOCK" and fields[5].endswith(":%d" % inode):
+                    pid = fields[4]
+                    with open("/proc/%s/cmdline" % pid, "rb") as cmdline:
+                        argv = cmdline.read().split(b"\0")
+                    return "pid %s, %s" % (pid, b" ".join(argv).decode("utf-8", "replace").strip())
+    except (OSError, IndexError):
+        pass
+    return "last taken by " + (os.pread(fd, 4096, 0).decode("utf-8", "replace").strip() or "no one")
+
+
+def _take_turn(seconds):
+    path = turn_lock_path()
+    fd = os.open(path, os.O_RDWR | os.O_CREAT | os.O_NOFOLLOW | os.O_CLOEXEC, 0o600)
+    try:
+        if os.fstat(fd).st_uid != os.getuid():
+            raise Failure("%s, the lock of this user's Orca, belongs to another user" % path)
+        deadline = time.monotonic() + seconds
+        while True:
+            try:
+                fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                break
+            except BlockingIOError:
+                if time.monotonic() > deadline:
+                    raise Failure(
+                        "no turn for Orca in %d s: only one Orca runs per user, and another "
+                        "run holds the lock %s (%s)" % (seconds, path, _holder(fd)))
+                time.sleep(0.2)
+        os.ftruncate(fd, 0)
+        os.pwrite(fd, ("pid %d, %s\n" % (os.getpid(), " ".join(sys.argv))).encode(), 0)
+        # An Orca that no test run started (a user's own, or one left
+        # behind) keeps any other from starting: wait for it to end.
+        while other_orcas():
+            if time.monotonic() > deadline:
+                raise Failure(
+                    "no turn for Orca in %d s: only one Orca runs per user, and one that no "
+                    "test run holds the lock for is running (pid %s)"
+                    % (seconds, ", ".join(map(str, other_orcas()))))
+            time.sleep(0.2)
+        return fd
+    except BaseException:
+        os.close(fd)
+        raise
+
+
+@contextlib.contextmanager
+def turn(seconds=TURN_SECONDS):
+    """Holds this user's one turn at running Orca, waiting up to `seconds`
+    for it; without it, exits with a message saying who has it."""
+    try:
+        fd = _take_turn(seconds)
+    except Failure as failure:
+        sys.exit("%s: %s" % (os.path.basename(sys.argv[0]), failure))
+    try:
+        yield
+    finally:
+        os.close(fd)  # and with it the lock
 
 
 class OrcaLog:

@@ -3,6 +3,7 @@
 #include "pointoutline.h"
 #include "qtlayout.h"
 #include "segmenttable.h"
+#include "texts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -96,7 +97,7 @@ private Q_SLOTS:
     void cleanup() { form.reset(); }
 
     void titleAndFixedClientArea() {
-        QCOMPARE(form->windowTitle(), QStringLiteral("7 Szegmenses konverzió"));
+        QCOMPARE(form->windowTitle(), QString::fromUtf8(texts::kTitle));
         QCOMPARE(form->size(), QSize(304, 297));
         QCOMPARE(form->geometry().topLeft(), QPoint(153, 109));
         QCOMPARE(form->minimumSize(), QSize(304, 297));
@@ -124,7 +125,7 @@ private Q_SLOTS:
         }
         QTest::newRow("Text1") << "Text1" << QRect(96, 224, 65, 25) << QString() << Qt::StrongFocus;
         QTest::newRow("Label1") << "Label1" << QRect(96, 264, 81, 17)
-                                << QStringLiteral("Koverzios érték") << Qt::NoFocus;
+                                << QString::fromUtf8(texts::kLabelText) << Qt::NoFocus;
     }
     void controls() {
         QFETCH(QString, name);
@@ -146,7 +147,7 @@ private Q_SLOTS:
         for (const auto& segment : segments::kSegmentTable) {
             QTest::newRow(segment.button.data()) << str(segment.button) << str(segment.caption);
         }
-        QTest::newRow("Label1") << "Label1" << QStringLiteral("Koverzios érték");
+        QTest::newRow("Label1") << "Label1" << QString::fromUtf8(texts::kLabelText);
         QTest::newRow("Text1 widest value") << "Text1" << QStringLiteral("255");
     }
     void textsFitTheirBoxes() {
@@ -181,12 +182,12 @@ private Q_SLOTS:
             QVERIFY(form->readColour(element, colour));
             QCOMPARE(colour, kUnlit);
             QCOMPARE(button(*form, element)->accessibleDescription(),
-                     QStringLiteral("nem világít"));
+                     QString::fromUtf8(texts::kUnlitDescription));
             QVERIFY(!checked(button(*form, element)));
         }
         auto* text1 = form->findChild<QLineEdit*>(QStringLiteral("Text1"));
         QCOMPARE(text1->text(), QString());
-        QCOMPARE(text1->accessibleName(), QStringLiteral("Koverzios érték"));
+        QCOMPARE(text1->accessibleName(), QString::fromUtf8(texts::kLabelText));
         QCOMPARE(QApplication::focusWidget(), button(*form, 0));
     }
 
@@ -300,7 +301,8 @@ private Q_SLOTS:
         QTest::mouseClick(button(*form, element), Qt::LeftButton);
         QCOMPARE(text1->text(), value);
         QTRY_COMPARE(pixelAt(*form, qtlayout::elementCentre(element)), rgbOf(kLit));
-        QCOMPARE(button(*form, element)->accessibleDescription(), QStringLiteral("világít"));
+        QCOMPARE(button(*form, element)->accessibleDescription(),
+                 QString::fromUtf8(texts::kLitDescription));
         QVERIFY(checked(button(*form, element)));
         for (std::size_t other = 0; other < kSegmentCount; ++other) {
             if (other != element) {
@@ -312,7 +314,8 @@ private Q_SLOTS:
         QTest::mouseClick(button(*form, element), Qt::LeftButton);
         QCOMPARE(text1->text(), QStringLiteral("0"));
         QTRY_COMPARE(pixelAt(*form, qtlayout::elementCentre(element)), rgbOf(kUnlit));
-        QCOMPARE(button(*form, element)->accessibleDescription(), QStringLiteral("nem világít"));
+        QCOMPARE(button(*form, element)->accessibleDescription(),
+                 QString::fromUtf8(texts::kUnlitDescription));
         QVERIFY(!checked(button(*form, element)));
     }
 
@@ -418,10 +421,11 @@ private Q_SLOTS:
     void readGivesBackTheExactValueWritten_data() {
         QTest::addColumn<uint>("colour");
         QTest::addColumn<QString>("description");
-        QTest::newRow("lit") << uint(kLit) << QStringLiteral("világít");
-        QTest::newRow("unlit") << uint(kUnlit) << QStringLiteral("nem világít");
-        QTest::newRow("unlit with a top byte") << 0xFF00FF00U << QStringLiteral("világít");
-        QTest::newRow("black") << 0U << QStringLiteral("világít");
+        QTest::newRow("lit") << uint(kLit) << QString::fromUtf8(texts::kLitDescription);
+        QTest::newRow("unlit") << uint(kUnlit) << QString::fromUtf8(texts::kUnlitDescription);
+        QTest::newRow("unlit with a top byte")
+            << 0xFF00FF00U << QString::fromUtf8(texts::kLitDescription);
+        QTest::newRow("black") << 0U << QString::fromUtf8(texts::kLitDescription);
     }
     void readGivesBackTheExactValueWritten() {
         QFETCH(uint, colour);
@@ -432,7 +436,8 @@ private Q_SLOTS:
             QVERIFY(form->readColour(element, read));
             QCOMPARE(read, Colour{colour});
             QCOMPARE(button(*form, element)->accessibleDescription(), description);
-            QCOMPARE(checked(button(*form, element)), description == QStringLiteral("világít"));
+            QCOMPARE(checked(button(*form, element)),
+                     description == QString::fromUtf8(texts::kLitDescription));
             QVERIFY(accessible(button(*form, element))->state().checkable);
         }
     }
@@ -496,12 +501,13 @@ private Q_SLOTS:
     void accessibleWindowAndToggles() {
         QAccessibleInterface* window = accessible(form.get());
         QCOMPARE(window->role(), QAccessible::Window);
-        QCOMPARE(window->text(QAccessible::Name), QStringLiteral("7 Szegmenses konverzió"));
+        QCOMPARE(window->text(QAccessible::Name), QString::fromUtf8(texts::kTitle));
         for (std::size_t row = 0; row < kSegmentCount; ++row) {
             QAccessibleInterface* toggle = accessible(button(*form, row));
             QCOMPARE(toggle->role(), QAccessible::CheckBox);
             QCOMPARE(toggle->text(QAccessible::Name), str(segments::kSegmentTable[row].caption));
-            QCOMPARE(toggle->text(QAccessible::Description), QStringLiteral("nem világít"));
+            QCOMPARE(toggle->text(QAccessible::Description),
+                     QString::fromUtf8(texts::kUnlitDescription));
             QVERIFY(toggle->state().checkable);
             QVERIFY(toggle->state().focusable);
             QCOMPARE(toggle->parent()->object(), form.get());

@@ -1,4 +1,5 @@
 #include "form1.h"
+#include "texts.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -147,7 +148,7 @@ private Q_SLOTS:
 
     void isAnEditableTextNamedByItsLabel() {
         QCOMPARE(accessible->role(), QAccessible::EditableText);
-        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Koverzios érték"));
+        QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(texts::kLabelText));
         QVERIFY(accessible->state().editable);
         QVERIFY(accessible->state().focusable);
         QVERIFY(accessible->editableTextInterface());

@@ -45,8 +45,8 @@ async function axTree(context, page) {
   return { byRole, ignored, root: summary(shown[0]), announced: status ? textOf(status) : null };
 }
 
-const unlit = 'nem világít';
-const lit = 'világít';
+const unlit = tables.UNLIT_DESCRIPTION;
+const lit = tables.LIT_DESCRIPTION;
 
 async function audit(page, what) {
   await page.evaluate(axe.source);

@@ -135,7 +135,7 @@ describe('the page', { timeout: 60000 }, () => {
         return { size, fitted, larger };
       });
       // The dialog's 8 points, in CSS pixels as the browser measures them.
-      const dialog = 8 * 96 / 72;
+      const dialog = tables.DIALOG_POINTS * 96 / 72;
       assert.ok(fit.fitted <= tables.label1.width, `the label is ${fit.fitted} px wide`);
       assert.ok(fit.size >= dialog - 0.01 || fit.larger > tables.label1.width,
         `${fit.size} px is smaller than it needs`);

@@ -15,6 +15,8 @@
 #include "messageloop.h"
 #include "processwindows.h"
 #include "segmenttable.h"
+#include "texts.h"
+#include "utf16.h"
 
 #include <windows.h>
 
@@ -300,6 +302,8 @@ struct Control {
     bool tabStop;
 };
 
+const std::wstring kLabelText = utf16(texts::kLabelText);
+
 const std::array<Control, 10> kControls{{
     {"Command1", 101, L"Button", {112, 16, 145, 41}, L"a", true},
     {"Command2", 102, L"Button", {200, 80, 233, 105}, L"b", true},
@@ -310,7 +314,7 @@ const std::array<Control, 10> kControls{{
     {"Command7", 107, L"Button", {112, 80, 145, 105}, L"g", true},
     {"Command8", 108, L"Button", {200, 200, 233, 225}, L"tp.", true},
     {"Text1", 201, L"Edit", {96, 224, 161, 249}, L"", true},
-    {"Label1", 202, L"Static", {96, 264, 177, 281}, L"Koverzios \u00e9rt\u00e9k", false},
+    {"Label1", 202, L"Static", {96, 264, 177, 281}, kLabelText.c_str(), false},
 }};
 
 // Each segment's band: 12 pixels across, centred on its line, exactly as
@@ -539,7 +543,7 @@ protected:
 };
 
 TEST_F(Form1Test, WindowHasItsTitleFrameAndFixedClientArea) {
-    EXPECT_EQ(windowText(hwnd()), L"7 Szegmenses konverzi\u00f3");
+    EXPECT_EQ(windowText(hwnd()), utf16(texts::kTitle));
     const LONG_PTR style = GetWindowLongPtrW(hwnd(), GWL_STYLE);
     EXPECT_TRUE(style & WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
@@ -1063,7 +1067,7 @@ TEST_F(Form1Test, ControlsHaveAccessibleNames) {
     for (std::size_t row = 0; row < kSegmentCount; ++row) {
         EXPECT_EQ(Accessible(form->button(row)).name(), kControls[row].text);
     }
-    EXPECT_EQ(Accessible(form->text1()).name(), L"Koverzios \u00e9rt\u00e9k");
+    EXPECT_EQ(Accessible(form->text1()).name(), kLabelText);
 }
 
 // A button's object as a client in this process gets it: the answer to
@@ -1319,9 +1323,9 @@ TEST_F(Form1Test, ButtonObjectsFollowEveryColourWriteWithOneStateChange) {
             ASSERT_EQ(object->get_accState(self, &state), S_OK);
             EXPECT_EQ((state.lVal & STATE_SYSTEM_CHECKED) != 0, write.lit);
             EXPECT_EQ(Accessible(form->button(row)).description(),
-                      write.lit ? L"vil\u00e1g\u00edt" : L"nem vil\u00e1g\u00edt");
+                      utf16(write.lit ? texts::kLitDescription : texts::kUnlitDescription));
             EXPECT_EQ(Accessible(form->button(row)).get(&IAccessible::get_accDefaultAction),
-                      write.lit ? L"Uncheck" : L"Check");
+                      utf16(write.lit ? texts::kUncheckAction : texts::kCheckAction));
         }
     }
     for (const char* text : {"1", "1", "255", ""}) {

@@ -20,8 +20,8 @@ import a11ysession  # noqa: E402
 from a11ysession import Failure  # noqa: E402
 
 CAPTIONS = ["a", "b", "c", "d", "e", "f", "g", "tp."]
-LABEL = "Koverzios érték"
-LIT, UNLIT = "világít", "nem világít"
+LABEL = a11ysession.LABEL
+LIT, UNLIT = a11ysession.LIT, a11ysession.UNLIT
 CHECKED_EVENT = "object:state-changed:checked"
 SHOWING_EVENT = "object:state-changed:showing"
 # Qt 6.4 sends these with the object, not the new text, as their data: of

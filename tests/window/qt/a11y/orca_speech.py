@@ -20,7 +20,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import a11ysession  # noqa: E402
 from a11ysession import Failure  # noqa: E402
-from orca import Orca  # noqa: E402
+from orca import Orca, turn  # noqa: E402
+
+LABEL, LIT, UNLIT = a11ysession.LABEL, a11ysession.LIT, a11ysession.UNLIT
 
 
 def whole(value):
@@ -39,21 +41,21 @@ BUTTONS = {"a": (128, 28), "b": (216, 92), "d": (128, 164), "e": (48, 164), "f":
 # as the echo of the key, may come between), those it must not make, and the
 # value the box holds: no other number may be said in the step.
 STEPS = [
-    (("key", "Tab"), ["b check box not checked.", "nem világít."], [], 0),
+    (("key", "Tab"), ["b check box not checked.", UNLIT + "."], [], 0),
     (("key", "space"), ["checked", "2."], ["not checked"], 2),
-    (("key", "shift+Tab"), ["a check box not checked.", "nem világít."], [], 2),
-    (("key", "Tab"), ["b check box checked.", "világít."], [], 2),
+    (("key", "shift+Tab"), ["a check box not checked.", UNLIT + "."], [], 2),
+    (("key", "Tab"), ["b check box checked.", LIT + "."], [], 2),
     (("key", "space"), ["not checked", "0."], ["checked"], 0),
-    (("key", "Tab"), ["c check box not checked.", "nem világít."], [], 0),
+    (("key", "Tab"), ["c check box not checked.", UNLIT + "."], [], 0),
     (("key", "space"), ["checked", "4."], [], 4),
-    (("key", "Tab"), ["d check box not checked.", "nem világít."], [], 4),
+    (("key", "Tab"), ["d check box not checked.", UNLIT + "."], [], 4),
     (("key", "space"), ["checked", "12."], [], 12),
     (("key", "Tab"), ["e check box not checked."], [], 12),
     (("key", "Tab"), ["f check box not checked."], [], 12),
     (("key", "Tab"), ["g check box not checked."], [], 12),
     (("key", "Tab"), ["tp. check box not checked."], [], 12),
     # The value box, by Tab and by clicks.
-    (("key", "Tab"), ["12", "Koverzios érték text."], [], 12),
+    (("key", "Tab"), ["12", LABEL + " text."], [], 12),
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 12),
     (("click", BOX_START), [whole(12)], [], 12),
     (("key", "End"), [], [], 12),  # the caret back to the end
@@ -67,7 +69,7 @@ STEPS = [
     (("click", BUTTONS["f"]), ["checked", "63."], [], 63),
     (("click", BUTTONS["g"]), ["checked", "127."], [], 127),
     (("key", "Tab"), ["tp. check box not checked."], [], 127),
-    (("key", "Tab"), ["127", "Koverzios érték text."], [], 127),
+    (("key", "Tab"), ["127", LABEL + " text."], [], 127),
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 127),
     (("click", BOX_START), [whole(127)], [], 127),
     # The accessibility action, while the value box keeps the focus.
@@ -77,7 +79,7 @@ STEPS = [
     (("action", "f"), ["70."], [], 70),
     (("action", "g"), ["6."], [], 6),
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 6),
-    (("key", "Tab"), ["6", "Koverzios érték text."], [], 6),
+    (("key", "Tab"), ["6", LABEL + " text."], [], 6),
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 6),
     (("click", BOX_START), [whole(6)], [], 6),
 ]
@@ -107,7 +109,7 @@ def test(session):
         log = orca.log
         try:
             # Started, Orca presents the window and its focused first button.
-            orca.said(["a check box not checked.", "nem világít."], 0,
+            orca.said(["a check box not checked.", UNLIT + "."], 0,
                       "Orca to present the first button", 5)
             print("start: %r" % log.utterances())
             for (kind, what), expected, wrong, value in STEPS:
@@ -135,4 +137,5 @@ def test(session):
 
 
 if __name__ == "__main__":
-    a11ysession.main(test, 110)
+    with turn():
+        a11ysession.main(test, 110)

@@ -47,7 +47,7 @@ app_pid=$!
 wait_for find_window || fail "the window did not appear"
 xdotool windowfocus --sync "$window"
 
-enabled_controls() { "$atspi" "$app" enabled "7 Szegmenses konverzió"; }
+enabled_controls() { "$atspi" "$app" enabled "$title"; }
 command1_enabled() {
     local names
     names=$(enabled_controls 2>/dev/null) && grep -qx a <<<"$names"

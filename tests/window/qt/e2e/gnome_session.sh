@@ -34,7 +34,7 @@ start() { # VARIABLE=VALUE...
 }
 on_weston() {
     WAYLAND_DISPLAY=szegmens-gnome timeout 5 weston-debug scene-graph 2>/dev/null |
-        grep -qF "top-level window '7 Szegmenses konverzió' of example.szegmens.szegmens"
+        grep -qF "top-level window '$title' of example.szegmens.szegmens"
 }
 talks_wayland() { grep -q 'wl_display' "$work/app.err"; }
 running() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $1"; }

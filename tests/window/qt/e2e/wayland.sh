@@ -61,7 +61,6 @@ app_pid=$!
 
 # The compositor's record of the window: its title and app id, and the
 # part of it the program marked opaque, its client area, in desktop units.
-title='7 Szegmenses konverzió'
 id=example.szegmens.szegmens
 client_area() {
     area=$(timeout 5 weston-debug scene-graph 2>/dev/null |

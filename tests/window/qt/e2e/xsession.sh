@@ -29,8 +29,12 @@ fail() {
 
 
 start_xserver() {
-    # Xvfb picks a free display and writes its number to fd 3.
-    Xvfb -displayfd 3 -screen 0 "$1"x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+    # Xvfb picks a free display and writes its number to fd 3. It does not
+    # reset when its last client goes (-noreset): a reset cuts off a client
+    # still setting up its connection (the program, as xdotool looking for
+    # its window closes one), which then cannot connect.
+    Xvfb -displayfd 3 -noreset -screen 0 "$1"x24 -nolisten tcp 3>"$work/display" \
+        2>"$work/xvfb.err" &
     xvfb_pid=$!
     wait_for test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"

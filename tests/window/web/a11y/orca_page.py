@@ -27,19 +27,20 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import a11ysession  # noqa: E402
 from a11ysession import Failure  # noqa: E402
-from orca import Orca  # noqa: E402
+from orca import Orca, turn  # noqa: E402
 
-TITLE = a11ysession.TITLE
+TITLE, LABEL = a11ysession.TITLE, a11ysession.LABEL
+LIT, UNLIT = a11ysession.LIT, a11ysession.UNLIT
 
 # Each key; the utterances Orca makes after it, in this order (others may
 # come between); and those it must not make.
 STEPS = [
-    ("Tab", ["b toggle button not pressed.", "nem világít."], []),
-    ("space", ["pressed", "Koverzios érték 2"], ["not pressed"]),
-    ("Tab", ["c toggle button not pressed.", "nem világít."], []),
-    ("space", ["pressed", "Koverzios érték 6"], ["not pressed"]),
-    ("shift+Tab", ["b toggle button pressed.", "világít."], []),
-    ("space", ["not pressed", "Koverzios érték 4"], ["pressed"]),
+    ("Tab", ["b toggle button not pressed.", UNLIT + "."], []),
+    ("space", ["pressed", "%s 2" % LABEL], ["not pressed"]),
+    ("Tab", ["c toggle button not pressed.", UNLIT + "."], []),
+    ("space", ["pressed", "%s 6" % LABEL], ["not pressed"]),
+    ("shift+Tab", ["b toggle button pressed.", LIT + "."], []),
+    ("space", ["not pressed", "%s 4" % LABEL], ["pressed"]),
 ]
 
 
@@ -96,7 +97,7 @@ def test(session):
     with Orca(session) as orca:
         log = orca.log
         # Started, Orca presents the page and its focused first button.
-        orca.said(["a toggle button not pressed.", "nem világít."], 0,
+        orca.said(["a toggle button not pressed.", UNLIT + "."], 0,
                   "Orca to present the first button", 30)
         print("start: %r" % log.utterances())
         if any("translat" in said.lower() for said in log.utterances()):
@@ -120,4 +121,5 @@ def main(seconds=90):
 
 
 if __name__ == "__main__":
-    main()
+    with turn():
+        main()

@@ -1,6 +1,7 @@
-// The layout table (window/layout.h) and the segment table
-// (segments/segmenttable.h) as the tests read them: straight from the
-// headers, so that the page is checked against the tables themselves.
+// The layout table (window/layout.h), the window's texts (window/texts.h)
+// and the segment table (segments/segmenttable.h) as the tests read them:
+// straight from the headers, so that the page is checked against the
+// tables and texts themselves.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
@@ -9,6 +10,7 @@ const source = (relative) =>
 
 const layoutH = source('window/layout.h');
 const tableH = source('segments/segmenttable.h');
+const textsH = source('window/texts.h');
 
 function constant(name) {
   const found = new RegExp(`inline constexpr [^=;]*?\\b${name}\\b\\s*=?\\s*([^;]*);`).exec(layoutH);
@@ -60,5 +62,26 @@ export const UNLIT = [0x00, 0xff, 0x00];
 export const LIT = [0x00, 0xc0, 0x00];
 export const UNLIT_VALUE = 0x00ff00;
 export const LIT_VALUE = 0x00c000;
-export const TITLE = '7 Szegmenses konverzió';
-export const LABEL = 'Koverzios érték';
+
+// One of the window's texts, written there as UTF-8 between quotes.
+function text(name) {
+  const found = new RegExp(`inline constexpr char ${name}\\[\\] = "([^"\\\\]*)";`).exec(textsH);
+  if (!found) {
+    throw new Error(`no ${name} in window/texts.h, as UTF-8 with no escapes`);
+  }
+  return found[1];
+}
+
+function points(name) {
+  const found = new RegExp(`inline constexpr int ${name} = (\\d+);`).exec(textsH);
+  if (!found) {
+    throw new Error(`no ${name} in window/texts.h`);
+  }
+  return Number(found[1]);
+}
+
+export const TITLE = text('kTitle');
+export const LABEL = text('kLabelText');
+export const LIT_DESCRIPTION = text('kLitDescription');
+export const UNLIT_DESCRIPTION = text('kUnlitDescription');
+export const DIALOG_POINTS = points('kDialogPointSize');

@@ -6,6 +6,8 @@
 // button by a click, by Space and by its default action.
 #include "childprocess.h"
 #include "processwindows.h"
+#include "texts.h"
+#include "utf16.h"
 
 #include <windows.h>
 
@@ -34,8 +36,8 @@ constexpr std::array<POINT, 8> kCentres{
     {{124, 56}, {168, 92}, {168, 164}, {124, 200}, {80, 164}, {80, 92}, {124, 128}, {180, 212}}};
 constexpr COLORREF kUnlitPixel = RGB(0, 255, 0);
 constexpr COLORREF kLitPixel = RGB(0, 192, 0);
-const std::wstring kLit = L"vil\u00e1g\u00edt";
-const std::wstring kUnlit = L"nem vil\u00e1g\u00edt";
+const std::wstring kLit = utf16(texts::kLitDescription);
+const std::wstring kUnlit = utf16(texts::kUnlitDescription);
 
 std::string narrow(const std::wstring& wide) {
     std::string text;
@@ -244,7 +246,8 @@ TEST_F(MsaaClient, EachButtonIsACheckBoxNamedByItsCaption) {
         EXPECT_EQ(number(button.Get(), &IAccessible::get_accState),
                   STATE_SYSTEM_FOCUSABLE | focused);
         EXPECT_EQ(text(button.Get(), &IAccessible::get_accDescription), kUnlit);
-        EXPECT_EQ(text(button.Get(), &IAccessible::get_accDefaultAction), L"Check");
+        EXPECT_EQ(text(button.Get(), &IAccessible::get_accDefaultAction),
+                  utf16(texts::kCheckAction));
         HWND window = nullptr;
         EXPECT_EQ(WindowFromAccessibleObject(button.Get(), &window), S_OK);
         EXPECT_EQ(window, buttons[row]);
@@ -263,7 +266,7 @@ TEST_F(MsaaClient, EachButtonIsACheckBoxNamedByItsCaption) {
         EXPECT_EQ(number(button.Get(), &IAccessible::get_accRole, child), -1);
     }
     const ComPtr<IAccessible> value = objectOf(text1);
-    EXPECT_EQ(text(value.Get(), &IAccessible::get_accName), L"Koverzios \u00e9rt\u00e9k");
+    EXPECT_EQ(text(value.Get(), &IAccessible::get_accName), utf16(texts::kLabelText));
 }
 
 enum class Way { Click, Space, DefaultAction };
