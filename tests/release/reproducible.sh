@@ -8,9 +8,10 @@
 #   second      longer and deeper      002    LANG=C.UTF-8,   Pacific/Kiritimati   9 hours ahead
 #                                             LANGUAGE=hu     (UTC+14)             (faketime)
 #
-# (Firefox, which only opens the page the release checks, and which does not
-# start with faketime's library loaded, runs without it, on the real clock:
-# the release finds it through FIREFOX.)
+# (The browsers, which only open the page the release checks, run without
+# faketime's library, on the real clock: Firefox does not start with it
+# loaded, and Chromium with it takes some 25 s longer to open the page. The
+# release finds them through FIREFOX and CHROMIUM.)
 #
 # and the second is handed a SOURCE_DATE_EPOCH of its own, which the release
 # must replace with the commit's time. On a difference, each file that
@@ -50,7 +51,7 @@ fail() {
 }
 
 # A clone at the commit, with the npm packages of the source tree (the
-# release's page check drives Firefox with them), set up as current, so
+# release's page check drives the browsers with them), set up as current, so
 # that the release finds nothing to install.
 clone() { # DIR
     mkdir -p "$(dirname "$1")"
@@ -68,9 +69,15 @@ clone "$second"
 ahead=$(( $(FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f +9h date +%s) - $(date +%s) ))
 [ "$ahead" -ge 32390 ] && [ "$ahead" -le 32410 ] || fail "faketime -f +9h moves the clock by $ahead s"
 
-firefox=$(command -v firefox-esr) || fail "firefox-esr is not installed"
-printf '#!/bin/sh\nexec env -u LD_PRELOAD -u FAKETIME %s "$@"\n' "$firefox" >"$work/firefox-real-clock"
-chmod +x "$work/firefox-real-clock"
+# A browser that runs without faketime: a script that starts it with the
+# real clock.
+real_clock() { # NAME WRAPPER
+    browser=$(command -v "$1") || fail "$1 is not installed"
+    printf '#!/bin/sh\nexec env -u LD_PRELOAD -u FAKETIME %s "$@"\n' "$browser" >"$2"
+    chmod +x "$2"
+}
+real_clock firefox-esr "$work/firefox-real-clock"
+real_clock chromium "$work/chromium-real-clock"
 
 started=$(date +%s)
 # setsid: a process group of its own, which the clean-up ends whole.
@@ -79,7 +86,8 @@ started=$(date +%s)
 pids="$pids $!"
 (cd "$second" && umask 002 && exec env -u LC_ALL LANG=C.UTF-8 LANGUAGE=hu \
     TZ=Pacific/Kiritimati SOURCE_DATE_EPOCH=1 \
-    FAKETIME_DONT_FAKE_MONOTONIC=1 FIREFOX="$work/firefox-real-clock" \
+    FAKETIME_DONT_FAKE_MONOTONIC=1 \
+    FIREFOX="$work/firefox-real-clock" CHROMIUM="$work/chromium-real-clock" \
     setsid faketime -f +9h tools/release) >"$work/second.log" 2>&1 &
 pids="$pids $!"
 status=0

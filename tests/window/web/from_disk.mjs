@@ -1,71 +1,33 @@
-// The page as a user gets it from its zip: unpacked and opened from disk
-// (file://, no server) in Debian's Firefox ESR, driven over WebDriver BiDi
-// by puppeteer-core. A click on b shows 2, then a click on c shows 6, and
-// nothing reaches the console. Whatever files the folder holds beside
+// The release's check of the page as a user gets it from its zip: the
+// unpacked folder's index.html opened from disk (file://, no server) in
+// Debian's Chromium and in Firefox ESR, the browsers a user has, one after
+// the other, each as the from-disk test opens it (lib/fromdisk.mjs): b and
+// then c pressed, the box says 2 and then 6 and both elements are lit,
+// nothing reaches the console and nothing but the page's own files and
+// data: URLs is asked for. Whatever files the folder holds beside
 // index.html, the page must find them itself.
 //   SZEGMENS_PAGE_DIR=FOLDER node from_disk.mjs
-// Exits 0 when the page works, 1 with the reason otherwise.
-import { pathToFileURL } from 'node:url';
+// CHROMIUM and FIREFOX name the browsers, when not chromium and
+// firefox-esr on PATH. Exits 0 when the page works in both, 1 with the
+// reasons otherwise.
+import { existsSync } from 'node:fs';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
 
-import { PAGE_DIR, browserPath, within } from './lib/browser.mjs';
+import { PAGE_DIR } from './lib/browser.mjs';
+import { BROWSERS, checkFromDisk } from './lib/fromdisk.mjs';
 
-const url = pathToFileURL(path.resolve(PAGE_DIR, 'index.html')).href;
-let browser = null;
-let firefox = null;
-const problems = [];
-
-async function check() {
-  const launching = puppeteer.launch({
-    browser: 'firefox',
-    protocol: 'webDriverBiDi',
-    executablePath: browserPath('FIREFOX', 'firefox-esr'),
-    headless: true,
-    timeout: 15000,
-    extraPrefsFirefox: { 'network.proxy.type': 0, 'browser.safebrowsing.malware.enabled': false },
-  });
-  try {
-    browser = await within(20000, 'Firefox to start', launching);
-  } catch (error) {
-    launching.then((late) => late.process()?.kill('SIGKILL'), () => {});
-    throw error;
-  }
-  firefox = browser.process();
-  const page = await browser.newPage();
-  page.setDefaultTimeout(10000);
-  page.on('console', (m) => {
-    if (m.type() === 'error' || m.type() === 'warn') problems.push(`console ${m.type()}: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  await page.goto(url);
-  await page.waitForFunction(() => typeof Module === 'object' && Module.calledRun === true,
-    { timeout: 10000 }).catch(() => {
-    throw new Error(`the page's module did not start${problems.length ? `: ${problems.join('; ')}` : ''}`);
-  });
-  const value = () => page.evaluate(() => document.getElementById('Text1').value);
-  for (const [button, expected] of [['Command2', '2'], ['Command3', '6']]) {
-    await page.click(`#${button}`);
-    const shown = await value();
-    if (shown !== expected) {
-      throw new Error(`after a click on ${button} the value box shows "${shown}", not "${expected}"`);
-    }
-  }
-  if (problems.length) {
-    throw new Error(problems.join('; '));
-  }
+if (!existsSync(path.join(PAGE_DIR, 'index.html'))) {
+  console.error(`from_disk: ${PAGE_DIR} holds no index.html`);
+  process.exit(1);
 }
-
 let status = 0;
-try {
-  await within(45000, 'the page opened from disk', check());
-  console.log(`from_disk: ${url} shows 2 and then 6 in Firefox`);
-} catch (error) {
-  console.error(`from_disk: ${url}: ${error.message}`);
-  status = 1;
-} finally {
-  if (browser) {
-    await within(5000, 'Firefox to end', browser.close()).catch(() => firefox?.kill('SIGKILL'));
+for (const name of BROWSERS) {
+  try {
+    const url = await checkFromDisk(name, PAGE_DIR);
+    console.log(`from_disk: ${url} shows 2 and then 6, both elements lit, in ${name}`);
+  } catch (error) {
+    console.error(`from_disk: ${PAGE_DIR} in ${name}: ${error.message}`);
+    status = 1;
   }
 }
 process.exit(status);

@@ -1,0 +1,125 @@
+// The page as a user who downloads it gets it: a folder's index.html
+// opened from disk (file://), with nothing serving it, in Debian's
+// Chromium (playwright-core) or Firefox ESR (puppeteer-core), where b and
+// then c are pressed. What the page shows after each press, every console
+// error and warning, page error and request for anything but a file: or
+// data: URL are read; checkFromDisk() holds them against what the page
+// must show: the box says 2 and then 6, and b's and then c's element is
+// lit, as written and as drawn. Both the from-disk test and the release's
+// check (from_disk.mjs) run it.
+//
+// Every step has a deadline, and so has the whole, well under ctest's
+// and the release's, and the browser is ended on every path: closed,
+// and killed if it does not close in time. (A Chromium that does not
+// close in time is killed by playwright-core when node exits.)
+import assert from 'node:assert/strict';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+import { CHROMIUM_FLAGS, browserPath, within } from './browser.mjs';
+import { closeFirefox, launchFirefox, newFirefoxPage } from './firefox.mjs';
+import * as tables from './tables.mjs';
+
+export const BROWSERS = ['Chromium', 'Firefox'];
+
+// How each browser is started, given a page and ended. `ready` waits for
+// a function in the page to return true.
+const drivers = {
+  Chromium: {
+    async launch() {
+      return within(20000, 'Chromium to start', chromium.launch({
+        executablePath: browserPath('CHROMIUM', 'chromium'),
+        args: CHROMIUM_FLAGS,
+        timeout: 20000,
+      }));
+    },
+    async newPage(browser, problems) {
+      const page = await browser.newPage();
+      page.setDefaultTimeout(10000);
+      page.on('console', (m) => {
+        if (m.type() === 'error' || m.type() === 'warning') problems.push(`console ${m.type()}: ${m.text()}`);
+      });
+      page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+      return page;
+    },
+    ready: (page, f) => page.waitForFunction(f, null, { timeout: 10000 }),
+    close: (browser) => within(10000, 'Chromium to end', browser.close()).catch(() => {}),
+  },
+  Firefox: {
+    launch: launchFirefox,
+    newPage: newFirefoxPage,
+    ready: (page, f) => page.waitForFunction(f, { timeout: 10000 }),
+    close: closeFirefox,
+  },
+};
+
+const css = (rgb) => `rgb(${rgb.join(', ')})`;
+
+// What the page shows once b and then c are pressed: after each press,
+// the value box, each element's colour as written and as drawn, and the
+// alert (empty).
+export function expected() {
+  const state = (value, lit) => ({
+    value,
+    written: tables.rows.map((_, i) => String(lit.includes(i) ? tables.LIT_VALUE : tables.UNLIT_VALUE)),
+    drawn: tables.rows.map((_, i) => css(lit.includes(i) ? tables.LIT : tables.UNLIT)),
+    alert: '',
+  });
+  return [state('2', [1]), state('6', [1, 2])];
+}
+
+// Opens FOLDER/index.html from disk in `name` (one of BROWSERS), waits for
+// the page to be ready, presses b and then c, and returns the page's URL,
+// what it showed after each press (`shown`) and the problems seen.
+// Throws when the browser does not start, the page does not become ready
+// or a step runs out of time.
+export async function openFromDisk(name, folder) {
+  const driver = drivers[name];
+  if (!driver) {
+    throw new Error(`no browser ${name}: one of ${BROWSERS.join(', ')}`);
+  }
+  const url = pathToFileURL(path.resolve(folder, 'index.html')).href;
+  const problems = [];
+  const browser = await driver.launch();
+  try {
+    return await within(30000, `the page from disk in ${name}`, (async () => {
+      const page = await driver.newPage(browser, problems);
+      page.on('request', (r) => {
+        if (!r.url().startsWith('file:') && !r.url().startsWith('data:')) problems.push(`request to ${r.url()}`);
+      });
+      await page.goto(url);
+      await driver.ready(page, () => document.querySelector('#Form1[data-ready]') !== null).catch(async () => {
+        const alert = await page.evaluate(() => document.querySelector('[role=alert]')?.textContent ?? null)
+          .catch(() => null);
+        throw new Error(`the page did not become ready in ${name}`
+          + (alert ? `; its alert says: ${alert}` : '')
+          + (problems.length ? `; ${problems.join('; ')}` : ''));
+      });
+      const now = () => page.evaluate(() => ({
+        value: document.getElementById('Text1').value,
+        written: [...document.querySelectorAll('#Form1 > div')]
+          .map((e) => e.dataset.borderColor ?? e.dataset.fillColor),
+        drawn: [...document.querySelectorAll('#Form1 > div')].map((e) => getComputedStyle(e).backgroundColor),
+        alert: document.querySelector('[role=alert]').textContent,
+      }));
+      const shown = [];
+      for (const button of ['#Command2', '#Command3']) {
+        await page.click(button);
+        shown.push(await now());
+      }
+      return { url, shown, problems };
+    })());
+  } finally {
+    await driver.close(browser);
+  }
+}
+
+// Opens the page as openFromDisk() does, and fails (with an AssertionError
+// that shows what differs) unless it showed what expected() says and nothing
+// went wrong. Returns the page's URL.
+export async function checkFromDisk(name, folder) {
+  const { url, shown, problems } = await openFromDisk(name, folder);
+  assert.deepEqual({ shown, problems }, { shown: expected(), problems: [] });
+  return url;
+}
