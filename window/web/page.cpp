@@ -88,7 +88,7 @@ std::string Page::styleSheet() {
     css += "h1{margin:0 0 8px;font-size:16px}\n";
     // The form stands on the system's face colour for windows and buttons.
     css += "#Form1{position:relative;width:" + px(client.width) + ";height:" + px(client.height) +
-           ";font-size:8pt;background:ButtonFace}\n";
+           ";font-size:" + std::to_string(texts::kDialogPointSize) + "pt;background:ButtonFace}\n";
     css += "#Form1>*{position:absolute;box-sizing:border-box;margin:0}\n";
     css += "#Form1>button,#Form1>input{font:inherit}\n";
     css += "#Form1>input{padding:0 2px}\n";
