@@ -118,7 +118,7 @@ const refused = [
   ['http://[', 400],
   // NUL bytes, escaped, anywhere in the path.
   ['/%00', 404],
-  ['/index.html%00.wasm', 404],
+  ['/index.html%00.js', 404],
   ['/index.html%00', 404],
   ['/index%00.html', 404],
   ['/%00/index.html', 404],
