@@ -33,6 +33,7 @@ def whole(value):
 
 # Where the mouse clicks, in the window's client area.
 BOX_START = (99, 236)  # the value box, before its text: the caret moves to its start
+LABEL_SPOT = (136, 272)  # Label1, which takes no focus: a click there changes nothing
 BUTTONS = {"a": (128, 28), "b": (216, 92), "d": (128, 164), "e": (48, 164), "f": (48, 92),
            "g": (128, 92)}
 
@@ -59,6 +60,12 @@ STEPS = [
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 12),
     (("click", BOX_START), [whole(12)], [], 12),
     (("key", "End"), [], [], 12),  # the caret back to the end
+    # Orca says the line for a caret moved by a click only if the click
+    # reached it first, but it hears of the mouse button from the
+    # accessibility bus's polling, up to a tenth of a second after the
+    # window has moved the caret. A click on the label first makes a click
+    # the last thing it heard, whatever the timing.
+    (("click", LABEL_SPOT), [], [], 12),
     (("click", BOX_START), [whole(12)], [], 12),
     # Clicks on buttons: the new state, then the new value. (Whether Orca
     # also presents the button, focused as it is pressed, depends on whether
