@@ -4,6 +4,27 @@
 # and, on Linux, the desktop entry, the AppStream metainfo, the manual page,
 # the licence and changelog as Debian reads them; their install rules.
 
+# The window's title, written once, in window/texts.h: the resource script,
+# the desktop entry and the metainfo take it from there, so a change to it
+# configures them anew.
+set(texts_h ${PROJECT_SOURCE_DIR}/window/texts.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${texts_h})
+set(title_regex "^inline constexpr char kTitle\\[\\] = \"([^\"\\\\]+)\";$")
+file(STRINGS ${texts_h} title_line ENCODING UTF-8 REGEX "${title_regex}")
+list(LENGTH title_line title_lines)
+if(NOT title_lines EQUAL 1)
+    message(FATAL_ERROR "${texts_h} has ${title_lines} lines of the form "
+        "'inline constexpr char kTitle[] = \"...\";' (the title, without escapes), "
+        "not one: the program's resources take the window's title from that line")
+endif()
+# The line's semicolon is escaped in the list file(STRINGS) makes.
+string(REGEX MATCH "\"([^\"\\\\]+)\"" title_line "${title_line}")
+set(SZEGMENS_TITLE "${CMAKE_MATCH_1}")
+# As XML text, for the metainfo.
+string(REPLACE "&" "&amp;" SZEGMENS_TITLE_XML "${SZEGMENS_TITLE}")
+string(REPLACE "<" "&lt;" SZEGMENS_TITLE_XML "${SZEGMENS_TITLE_XML}")
+string(REPLACE ">" "&gt;" SZEGMENS_TITLE_XML "${SZEGMENS_TITLE_XML}")
+
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(IMAGEMAGICK_CONVERT convert REQUIRED) # used by make-ico
 find_program(ICOTOOL icotool REQUIRED) # used by make-ico
@@ -115,8 +136,13 @@ string(REPLACE "\n\n" "\n.\n" license_terms "${license_terms}")
 string(REPLACE "\n" "\n " SZEGMENS_LICENSE_TERMS " ${license_terms}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
 
-set(SZEGMENS_DESKTOP_FILE ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.desktop PARENT_SCOPE)
-set(SZEGMENS_METAINFO_FILE ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.metainfo.xml PARENT_SCOPE)
+# The desktop entry and the metainfo, under the names they are installed as.
+set(desktop_file ${CMAKE_CURRENT_BINARY_DIR}/${SZEGMENS_APP_ID}.desktop)
+set(metainfo_file ${CMAKE_CURRENT_BINARY_DIR}/${SZEGMENS_APP_ID}.metainfo.xml)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.desktop.in ${desktop_file} @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.metainfo.xml.in ${metainfo_file} @ONLY)
+set(SZEGMENS_DESKTOP_FILE ${desktop_file} PARENT_SCOPE)
+set(SZEGMENS_METAINFO_FILE ${metainfo_file} PARENT_SCOPE)
 
 # The program, its menu entry, its icons in the hicolor theme, its
 # AppStream metainfo, its manual page, copyright file and changelog.
@@ -133,9 +159,8 @@ install(CODE "
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/szegmens.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.desktop
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/${SZEGMENS_APP_ID}.metainfo.xml
+install(FILES ${desktop_file} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${metainfo_file}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 16 32 48)
     install(FILES ${icon_dir}/${size}.png

@@ -1532,21 +1532,28 @@ private:
     bool hadOld_ = false;
 };
 
-TEST(Form1AtSystemDpi, OpensAt192DpiWithEverythingDoubled) {
+// Runs this program with the option given and the handle of an event it
+// sets once it has its window, at the system DPI given, which is put back
+// as soon as the child has its window, or when it is not made in time.
+void runAtSystemDpi(DWORD dpi, const wchar_t* option, Ended& child) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     const HANDLE windowMade = CreateEventW(&inherit, TRUE, FALSE, nullptr);
     ASSERT_NE(windowMade, nullptr);
-    SystemDpi dpi(192);
-    const Ended child =
-        run(L"\"" + thisProgram() + L"\" --at-192-dpi-child " +
-                std::to_wstring(reinterpret_cast<std::uintptr_t>(windowMade)),
-            [&dpi, windowMade](HANDLE) {
-                const bool made =
-                    WaitForSingleObject(windowMade, ChildProcess::kDeadline) == WAIT_OBJECT_0;
-                dpi.restore();
-                return made;
-            });
+    SystemDpi systemDpi(dpi);
+    child = run(L"\"" + thisProgram() + L"\" " + option + L" " +
+                    std::to_wstring(reinterpret_cast<std::uintptr_t>(windowMade)),
+                [&systemDpi, windowMade](HANDLE) {
+                    const bool made =
+                        WaitForSingleObject(windowMade, ChildProcess::kDeadline) == WAIT_OBJECT_0;
+                    systemDpi.restore();
+                    return made;
+                });
     CloseHandle(windowMade);
+}
+
+TEST(Form1AtSystemDpi, OpensAt192DpiWithEverythingDoubled) {
+    Ended child;
+    ASSERT_NO_FATAL_FAILURE(runAtSystemDpi(192, L"--at-192-dpi-child", child));
     EXPECT_EQ(child.status, 0U);
     EXPECT_EQ(child.out, "dpi 192, client 608x594 at 306,218, 0 controls misplaced, 0 band pixels "
                          "wrong, label fits\n");
@@ -1558,20 +1565,8 @@ TEST(Form1AtSystemDpi, OpensAt192DpiWithEverythingDoubled) {
 TEST(Form1AtSystemDpi, DrawsTheLabelWholeInTheLargestFontThatFits) {
     for (const UINT dpi : {96U, 120U, 144U, 168U, 192U}) {
         SCOPED_TRACE(dpi);
-        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-        const HANDLE windowMade = CreateEventW(&inherit, TRUE, FALSE, nullptr);
-        ASSERT_NE(windowMade, nullptr);
-        SystemDpi systemDpi(dpi);
-        const Ended child =
-            run(L"\"" + thisProgram() + L"\" --label-child " +
-                    std::to_wstring(reinterpret_cast<std::uintptr_t>(windowMade)),
-                [&systemDpi, windowMade](HANDLE) {
-                    const bool made =
-                        WaitForSingleObject(windowMade, ChildProcess::kDeadline) == WAIT_OBJECT_0;
-                    systemDpi.restore();
-                    return made;
-                });
-        CloseHandle(windowMade);
+        Ended child;
+        ASSERT_NO_FATAL_FAILURE(runAtSystemDpi(dpi, L"--label-child", child));
         EXPECT_EQ(child.status, 0U);
         const std::size_t end = child.out.find('\n');
         const std::string verdict = child.out.substr(0, end);
