@@ -45,6 +45,30 @@ export function within(ms, what, promise) {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
+// Debian's headless Chromium, started and ended within deadlines.
+export function launchChromium() {
+  return within(20000, 'Chromium to start', chromium.launch({
+    executablePath: browserPath('CHROMIUM', 'chromium'),
+    args: CHROMIUM_FLAGS,
+    timeout: 20000,
+  }));
+}
+
+export function closeChromium(browser) {
+  return within(10000, 'Chromium to end', browser.close()).catch(() => {});
+}
+
+// Records every console error and warning and every page error of a
+// Chromium page into `problems`.
+export function recordErrors(page, problems) {
+  page.on('console', (message) => {
+    if (message.type() === 'error' || message.type() === 'warning') {
+      problems.push(`console ${message.type()}: ${message.text()}`);
+    }
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+}
+
 // Before the tests of a file: the server (the page at /, the test pages
 // at /test/ when the build made them) and one headless Chromium; both
 // ended after them, whatever happened.
@@ -58,15 +82,11 @@ export function useChromium() {
     }
     server = await serve(mounts);
     shared.url = `http://127.0.0.1:${server.address().port}/`;
-    shared.browser = await within(20000, 'Chromium to start', chromium.launch({
-      executablePath: browserPath('CHROMIUM', 'chromium'),
-      args: CHROMIUM_FLAGS,
-      timeout: 20000,
-    }));
+    shared.browser = await launchChromium();
   });
   after(async () => {
     if (shared.browser) {
-      await within(10000, 'Chromium to end', shared.browser.close()).catch(() => {});
+      await closeChromium(shared.browser);
     }
     if (server) {
       server.closeAllConnections();
@@ -112,12 +132,7 @@ export async function openPage(shared, {
   });
   const page = await context.newPage();
   page.setDefaultTimeout(10000);
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') {
-      problems.push(`console ${message.type()}: ${message.text()}`);
-    }
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  recordErrors(page, problems);
   // Playwright dismisses dialogs by itself: the page opens none, so each
   // one is a problem.
   page.on('dialog', (dialog) => {

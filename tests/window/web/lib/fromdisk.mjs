@@ -15,9 +15,8 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
 
-import { CHROMIUM_FLAGS, browserPath, within } from './browser.mjs';
+import { closeChromium, launchChromium, recordErrors, within } from './browser.mjs';
 import { closeFirefox, launchFirefox, newFirefoxPage } from './firefox.mjs';
 import * as tables from './tables.mjs';
 
@@ -27,24 +26,15 @@ export const BROWSERS = ['Chromium', 'Firefox'];
 // a function in the page to return true.
 const drivers = {
   Chromium: {
-    async launch() {
-      return within(20000, 'Chromium to start', chromium.launch({
-        executablePath: browserPath('CHROMIUM', 'chromium'),
-        args: CHROMIUM_FLAGS,
-        timeout: 20000,
-      }));
-    },
+    launch: launchChromium,
     async newPage(browser, problems) {
       const page = await browser.newPage();
       page.setDefaultTimeout(10000);
-      page.on('console', (m) => {
-        if (m.type() === 'error' || m.type() === 'warning') problems.push(`console ${m.type()}: ${m.text()}`);
-      });
-      page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+      recordErrors(page, problems);
       return page;
     },
     ready: (page, f) => page.waitForFunction(f, null, { timeout: 10000 }),
-    close: (browser) => within(10000, 'Chromium to end', browser.close()).catch(() => {}),
+    close: closeChromium,
   },
   Firefox: {
     launch: launchFirefox,
