@@ -51,15 +51,14 @@ fail() {
 }
 
 # A clone at the commit, with the npm packages of the source tree (the
-# release's page check drives the browsers with them), set up as current, so
-# that the release finds nothing to install.
+# release's page check drives the browsers with them), linked: the set-up
+# leaves a linked node_modules alone.
 clone() { # DIR
     mkdir -p "$(dirname "$1")"
     git clone -q --shared --no-checkout "$src" "$1" || fail "git clone failed"
     git -C "$1" checkout -q --detach "$commit" || fail "git checkout failed"
     if [ -f "$src/node_modules/.package-lock.json" ]; then
         ln -s "$(cd "$src" && pwd)/node_modules" "$1/node_modules"
-        touch -r "$src/node_modules/.package-lock.json" "$1/package-lock.json"
     fi
 }
 clone "$first"
