@@ -112,6 +112,8 @@ $expected"
 [ -x "$root/usr/bin/szegmens" ] || fail "the program is not executable"
 file -b "$root/usr/bin/szegmens" | grep -q '^ELF .*pie executable' ||
     fail "the program is $(file -b "$root/usr/bin/szegmens")"
+sh "$(dirname "$0")/check_runpath.sh" "$root/usr/bin/szegmens" >"$work/log" 2>&1 ||
+    fail "the installed program searches the current folder for libraries"
 for size in 16 32 48; do
     png=$root/usr/share/icons/hicolor/${size}x$size/apps/$id.png
     file -b "$png" | grep -q "^PNG image data, $size x $size," ||
