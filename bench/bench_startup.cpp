@@ -1,17 +1,21 @@
 // Start-up to the first correct frame, and peak memory, of the program
-// against a bare Qt window and a raw Xlib window, on a private Xvfb.
+// against the plain rendition of its window, a bare Qt window and a raw
+// Xlib window, on a private Xvfb.
 //
 //   bench_startup [--runs N] [--warmup N] [--settle-ms MS] [--also NAME=PATH]...
-//                 PROGRAM BARE_QT_WINDOW
+//                 PROGRAM BARE_QT_WINDOW PLAIN_QT_WINDOW
 //
 // Each run forks and executes one of them and times, from the fork, the
 // window being mapped and the first frame in which its pixel at 124,56
 // (segment a's centre in the program) shows 00FF00; for the program, every
 // element's centre is then checked too. The bare windows fill themselves
-// with that colour. The child's peak resident set (VmHWM) is read SETTLE-MS
-// after that frame, then the child is killed. The kinds alternate, in an
-// order that rotates every round:
+// with that colour, and the plain rendition draws every element unlit. The
+// child's peak resident set (VmHWM) is read SETTLE-MS after that frame,
+// then the child is killed. The kinds alternate, in an order that rotates
+// every round:
 //   - the program;
+//   - the plain rendition of its window (bench/plain_qt_window.cpp), the
+//     baseline of the first frame's goal, compared round by round;
 //   - the bare Qt window, the baseline of the goals;
 //   - a raw Xlib window, the floor of any window on this server;
 //   - the bare Qt window with one label of one letter (BARE_QT_WINDOW
@@ -64,7 +68,7 @@ int runRawXlibWindow() {
 
 int usage() {
     std::fprintf(stderr, "usage: bench_startup [--runs N] [--warmup N] [--settle-ms MS] "
-                         "[--also NAME=PATH]... PROGRAM BARE_QT_WINDOW\n");
+                         "[--also NAME=PATH]... PROGRAM BARE_QT_WINDOW PLAIN_QT_WINDOW\n");
     return 2;
 }
 
@@ -76,7 +80,7 @@ int main(int argc, char* argv[]) {
     }
     x11bench::StartupOptions options;
     options.runs = 15;
-    if (!x11bench::parseStartupOptions(argc, argv, options) || options.paths.size() != 2) {
+    if (!x11bench::parseStartupOptions(argc, argv, options) || options.paths.size() != 3) {
         return usage();
     }
 
@@ -86,6 +90,7 @@ int main(int argc, char* argv[]) {
     kinds.push_back(
         {"raw Xlib window", {"/proc/self/exe", "--raw-xlib-window"}, false, {}, {}, {}});
     kinds.push_back({"bare Qt + label", {options.paths[1], "--label"}, false, {}, {}, {}});
+    kinds.push_back({"plain Qt window", {options.paths[2]}, true, {}, {}, {}});
     for (const auto& [name, path] : options.also) {
         kinds.push_back({name, {path}, true, {}, {}, {}});
     }
@@ -121,12 +126,21 @@ int main(int argc, char* argv[]) {
                 median(label.frameMs) / median(bare.mappedMs),
                 x11bench::pairedRatio(label.frameMs, bare.mappedMs),
                 median(label.peakKb) / median(bare.peakKb));
-    for (std::size_t i = 4; i < kinds.size(); ++i) {
+    const x11bench::StartupKind& plain = kinds[4];
+    std::printf("  szegmens first frame / plain Qt first frame:  %.3f (paired %.3f; goal <= 1.02); "
+                "peak RSS / plain: %.3f\n",
+                median(ours.frameMs) / median(plain.frameMs),
+                x11bench::pairedRatio(ours.frameMs, plain.frameMs),
+                median(ours.peakKb) / median(plain.peakKb));
+    for (std::size_t i = 5; i < kinds.size(); ++i) {
         std::printf("  %s first frame / bare Qt mapped: %.2f (paired %.2f); peak RSS / bare Qt: "
                     "%.3f\n",
                     kinds[i].name.c_str(), median(kinds[i].frameMs) / median(bare.mappedMs),
                     x11bench::pairedRatio(kinds[i].frameMs, bare.mappedMs),
                     median(kinds[i].peakKb) / median(bare.peakKb));
+        std::printf("  %s first frame / plain Qt first frame: %.3f (paired %.3f)\n",
+                    kinds[i].name.c_str(), median(kinds[i].frameMs) / median(plain.frameMs),
+                    x11bench::pairedRatio(kinds[i].frameMs, plain.frameMs));
     }
     std::printf("  szegmens first frame / bare Qt first frame: %.2f\n",
                 median(ours.frameMs) / median(bare.frameMs));
