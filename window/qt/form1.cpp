@@ -17,13 +17,14 @@
 #include <QPainter>
 #include <QPen>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
 constexpr std::size_t kPoint = 7; // Shape1's row in the segment table
 
-constexpr qreal kDialogPointSize = texts::kDialogPointSize;
-constexpr qreal kSmallestPointSize = texts::kSmallestPointSize;
+constexpr int kDialogPointSize = texts::kDialogPointSize;
+constexpr int kSmallestPointSize = texts::kSmallestPointSize;
 
 QString toQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -97,15 +98,69 @@ Form1::Form1(segments::SegmentLogic::FatalHandler onFatal, QWidget* parent)
 }
 
 QFont Form1::dialogFont() {
+    // Fitted once for the application: every Form1, and the application's
+    // own font that main() sets before the first one is built, take the same
+    // font, so that every control of the window uses one font engine.
+    static const QFont fitted = fittedFont(QApplication::font());
+    return fitted;
+}
+
+QFont Form1::fittedFont(const QFont& family) {
     // The layout's boxes were made for an 8-point dialog font. The default
-    // family may run wider than the one they were made for; then step the
-    // size down until the widest text, the label, fits its box.
-    QFont font = QApplication::font();
+    // family may run wider than the one they were made for; then the size
+    // steps down, a pixel at a time, until the widest text, the label, fits
+    // its box, and no further than 6 points. Each size measured costs Qt a
+    // font engine of its own (a match in the font configuration, some 1.3 M
+    // instructions), and only the one chosen is used. So the first size
+    // measured is a pixel below 8 points, where Debian's default family,
+    // DejaVu Sans, fits (the label takes 85 of its 81 pixels at 11 px, 77
+    // at 10), and the advance measured there, which scales with the pixel
+    // size (exactly so under the slight hinting of Debian's font
+    // configuration), tells which other sizes cannot fit, unmeasured.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96;
+    const int largest = qRound(kDialogPointSize * dpi / 72);
+    const int smallest = std::min(largest, qRound(kSmallestPointSize * dpi / 72));
+    const int first = std::max(smallest, largest - 1);
+    // Hinting that rounds each advance may make a size wider or narrower
+    // than the scaled advance says, by up to about a pixel per glyph.
+    constexpr qreal kHintingSlack = 0.02;
     const QString widest = QString::fromUtf8(kLabelText);
     const int room = qtlayout::toQRect(layout::kLabel1).width();
-    for (qreal size = kDialogPointSize; size >= kSmallestPointSize; size -= 0.25) {
-        font.setPointSizeF(size);
-        if (QFontMetrics(font).horizontalAdvance(widest) <= room) {
+    const auto sized = [&family](int pixels) {
+        QFont font = family;
+        font.setPixelSize(pixels);
+        return font;
+    };
+    const auto width = [&widest](const QFont& font) {
+        return QFontMetrics(font).horizontalAdvance(widest);
+    };
+    const auto fits = [&](const QFont& font) { return width(font) <= room; };
+
+    QFont font = sized(first);
+    const int firstWidth = width(font);
+    // The width measured is rounded to a pixel: half a pixel more slack.
+    const qreal perPixel = (firstWidth - 0.5) / first;
+    const auto mayFit = [&](int pixels) { return perPixel * pixels * (1 - kHintingSlack) <= room; };
+    if (firstWidth <= room) {
+        // Up towards 8 points while the next size may fit and does.
+        for (int pixels = first + 1; pixels <= largest && mayFit(pixels); ++pixels) {
+            QFont larger = sized(pixels);
+            if (!fits(larger)) {
+                break;
+            }
+            font = larger;
+        }
+        return font;
+    }
+    // Down, from the first size that may fit, until one does.
+    int pixels = first - 1;
+    while (pixels > smallest && !mayFit(pixels)) {
+        --pixels;
+    }
+    for (; pixels >= smallest; --pixels) {
+        font = sized(pixels);
+        if (fits(font)) {
             break;
         }
     }

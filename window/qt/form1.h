@@ -48,8 +48,12 @@ public:
     static QColor toQColor(segments::Colour colour);
 
     // The platform's default family at the size the layout was made for, or
-    // as close below it as lets every text fit its box.
+    // as close below it as lets every text fit its box: fitted on the first
+    // call, from the application's font then, and the same from there on.
     static QFont dialogFont();
+    // `family` at the size the layout was made for, or as close below it,
+    // a pixel at a time, as lets every text fit its box.
+    static QFont fittedFont(const QFont& family);
 
     // The area that painting an element can touch, pen and smoothing included.
     static QRect elementRect(std::size_t element);

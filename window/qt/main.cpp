@@ -22,6 +22,9 @@ int main(int argc, char* argv[]) {
     QApplication app(qtArgc, argv);
     start.succeeded();
     setUpApplication();
+    // Every control takes the application's font: fitted to the label once,
+    // before the window is built, so that all of them share one font engine.
+    QApplication::setFont(Form1::dialogFont());
 
     Form1 window;
     window.show();
