@@ -27,6 +27,7 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(Form1::dialogFont());
 
     Form1 window;
+    setIconAfterFirstFrame(window);
     window.show();
     return QApplication::exec();
 }

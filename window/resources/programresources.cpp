@@ -1,9 +1,13 @@
 #include "programresources.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QMetaObject>
 #include <QPixmap>
+#include <QTimer>
+#include <QWidget>
 
 QIcon programIcon() {
     QIcon icon;
@@ -30,6 +34,48 @@ QString programDesktopFileName() {
 
 void setUpApplication() {
     QGuiApplication::setApplicationVersion(programVersion());
-    QGuiApplication::setWindowIcon(programIcon());
     QGuiApplication::setDesktopFileName(programDesktopFileName());
+}
+
+namespace {
+
+// Waits for the window's first paint; the frame it paints is flushed to the
+// screen before the event loop takes the next event, the icon's. A window
+// that is not painted soon (one started minimised) gets it all the same.
+class FirstFrameIcon : public QObject {
+public:
+    explicit FirstFrameIcon(QWidget& window)
+        : QObject(&window) {
+        window.installEventFilter(this);
+        QTimer::singleShot(kAtTheLatestMs, this, [this] { give(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                this, [this] { give(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kAtTheLatestMs = 1000;
+
+    void give() {
+        if (!given_) {
+            given_ = true;
+            QGuiApplication::setWindowIcon(programIcon());
+            deleteLater();
+        }
+    }
+
+    bool given_ = false;
+};
+
+} // namespace
+
+void setIconAfterFirstFrame(QWidget& window) {
+    new FirstFrameIcon(window);
 }

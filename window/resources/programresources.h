@@ -14,6 +14,12 @@ QString programVersion();
 // desktop finds the window's icon and menu entry by it.
 QString programDesktopFileName();
 
-// Gives the running application the three above: its version, its window
-// icon and its desktop file name.
+class QWidget;
+
+// Gives the running application its version and its desktop file name.
 void setUpApplication();
+
+// Gives the running application its window icon once `window` has drawn
+// its first frame: decoding the images and handing them to the window
+// system would otherwise come before that frame.
+void setIconAfterFirstFrame(QWidget& window);

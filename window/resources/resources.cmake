@@ -98,7 +98,7 @@ target_compile_definitions(programresources PRIVATE
     SZEGMENS_APP_ID="${SZEGMENS_APP_ID}"
     SZEGMENS_ICON_SIZES=${icon_size_list})
 target_include_directories(programresources PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(programresources PUBLIC Qt6::Gui)
+target_link_libraries(programresources PUBLIC Qt6::Widgets)
 target_link_libraries(szegmens PRIVATE programresources)
 
 find_program(GZIP gzip REQUIRED)

@@ -1,10 +1,12 @@
 #include "programresources.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QTest>
+#include <QWidget>
 
 #include <vector>
 
@@ -65,8 +67,25 @@ private Q_SLOTS:
     void applicationCarriesVersionIconAndDesktopName() {
         setUpApplication();
         QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.00"));
-        QCOMPARE(QGuiApplication::windowIcon().availableSizes(), programIcon().availableSizes());
         QCOMPARE(QGuiApplication::desktopFileName(), programDesktopFileName());
+        // The icon comes once the window has drawn its first frame.
+        QGuiApplication::setWindowIcon(QIcon());
+        QWidget window;
+        setIconAfterFirstFrame(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(QGuiApplication::windowIcon().availableSizes(),
+                     programIcon().availableSizes());
+    }
+
+    // A window that is not painted (one started minimised) gets the icon
+    // all the same.
+    void iconComesForAWindowNeverPainted() {
+        QGuiApplication::setWindowIcon(QIcon());
+        QWidget window;
+        setIconAfterFirstFrame(window);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::windowIcon().availableSizes(),
+                                  programIcon().availableSizes(), 5000);
     }
 
     // The name the program gives the desktop is that of the entry and the
@@ -132,7 +151,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     TestProgramResources test;
     return QTest::qExec(&test, argc, argv);
 }

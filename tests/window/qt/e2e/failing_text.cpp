@@ -25,8 +25,10 @@ int main(int, char* argv[]) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     setUpApplication();
+    QApplication::setFont(Form1::dialogFont());
 
     Form1WithFailingText window;
+    setIconAfterFirstFrame(window);
     window.show();
     return QApplication::exec();
 }
