@@ -1,22 +1,25 @@
 // Start-up to the first correct frame, and peak working set, of the Windows
-// program under Wine against a bare Win32 window, on the display of a Wine
-// set-up that is running (tests/wine/wine-setup.sh, its env file sourced:
-// WINEPREFIX, DISPLAY, a persistent wineserver).
+// program under Wine against the plain rendition of its window and a bare
+// Win32 window, on the display of a Wine set-up that is running
+// (tests/wine/wine-setup.sh, its env file sourced: WINEPREFIX, DISPLAY, a
+// persistent wineserver).
 //
 //   bench_wine_startup [--runs N] [--warmup N] [--settle-ms MS] [--also NAME=PATH]...
-//                      WINE PROGRAM.exe BARE_WIN32_WINDOW.exe
+//                      WINE PROGRAM.exe BARE_WIN32_WINDOW.exe PLAIN_WIN32_WINDOW.exe
 //
 // Each run forks and executes WINE with one of them and times, from the
 // fork, the window being mapped (with no window manager, Wine's X window
 // is exactly the client area) and the first frame in which its pixel at
 // 124,56 (segment a's centre in the program) shows 00FF00; for the program,
-// every element's centre is then checked too. The bare windows fill
-// themselves with that colour. The Windows process is the Wine process, so
+// and the plain rendition, every element's centre is then checked too. The
+// bare windows fill themselves with that colour. The Windows process is the Wine process, so
 // its peak working set is that process's peak resident set (VmHWM), read
 // SETTLE-MS after that frame; then it is killed. The kinds alternate, in an
 // order that rotates every round:
 //   - the program;
-//   - the bare Win32 window, the baseline of the goals;
+//   - the plain rendition of its window (bench/plain_win32_window.cpp), the
+//     baseline of the first frame's goal, compared round by round;
+//   - the bare Win32 window;
 //   - the bare window with one label of one letter (--label): what showing
 //     any text at all costs;
 //   - with --also, another Windows program (another build, or a variant of
@@ -42,7 +45,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: bench_wine_startup [--runs N] [--warmup N] [--settle-ms MS] "
-                         "[--also NAME=PATH]... WINE PROGRAM.exe BARE_WIN32_WINDOW.exe\n");
+                         "[--also NAME=PATH]... WINE PROGRAM.exe BARE_WIN32_WINDOW.exe "
+                         "PLAIN_WIN32_WINDOW.exe\n");
     return 2;
 }
 
@@ -51,7 +55,7 @@ int usage() {
 int main(int argc, char* argv[]) {
     x11bench::StartupOptions options;
     options.runs = 21;
-    if (!x11bench::parseStartupOptions(argc, argv, options) || options.paths.size() != 3) {
+    if (!x11bench::parseStartupOptions(argc, argv, options) || options.paths.size() != 4) {
         return usage();
     }
     const char* display = std::getenv("DISPLAY");
@@ -64,6 +68,7 @@ int main(int argc, char* argv[]) {
     kinds.push_back({"szegmens.exe", {wine, options.paths[1]}, true, {}, {}, {}});
     kinds.push_back({"bare Win32", {wine, options.paths[2]}, false, {}, {}, {}});
     kinds.push_back({"bare + label", {wine, options.paths[2], "--label"}, false, {}, {}, {}});
+    kinds.push_back({"plain Win32", {wine, options.paths[3]}, true, {}, {}, {}});
     for (const auto& [name, path] : options.also) {
         kinds.push_back({name, {wine, path}, false, {}, {}, {}});
     }
@@ -100,12 +105,21 @@ int main(int argc, char* argv[]) {
                 "bare Win32: %.3f\n",
                 median(label.frameMs) / median(bare.frameMs),
                 median(label.peakKb) / median(bare.peakKb));
-    for (std::size_t i = 3; i < kinds.size(); ++i) {
+    const x11bench::StartupKind& plain = kinds[3];
+    std::printf("  szegmens.exe first frame / plain Win32 first frame: %.3f (paired %.3f; goal <= "
+                "1.05); peak working set / plain: %.3f\n",
+                median(ours.frameMs) / median(plain.frameMs),
+                x11bench::pairedRatio(ours.frameMs, plain.frameMs),
+                median(ours.peakKb) / median(plain.peakKb));
+    for (std::size_t i = 4; i < kinds.size(); ++i) {
         std::printf("  %s first frame / bare Win32 first frame: %.2f (paired %.2f); peak working "
                     "set / bare Win32: %.3f\n",
                     kinds[i].name.c_str(), median(kinds[i].frameMs) / median(bare.frameMs),
                     x11bench::pairedRatio(kinds[i].frameMs, bare.frameMs),
                     median(kinds[i].peakKb) / median(bare.peakKb));
+        std::printf("  %s first frame / plain Win32 first frame: %.3f (paired %.3f)\n",
+                    kinds[i].name.c_str(), median(kinds[i].frameMs) / median(plain.frameMs),
+                    x11bench::pairedRatio(kinds[i].frameMs, plain.frameMs));
     }
     x11bench::warnOfWrongFrames(kinds);
     return 0;
