@@ -11,6 +11,7 @@
 #include <oleacc.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -60,15 +61,24 @@ Form1::~Form1() {
     }
 }
 
-LRESULT CALLBACK Form1::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
-                                   UINT_PTR row, DWORD_PTR form) {
-    auto* self = reinterpret_cast<Form1*>(form);
+LRESULT CALLBACK Form1::buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Each button carries the Form1 that made it; its row is its ID's.
+    auto* form = reinterpret_cast<Form1*>(GetWindowLongPtrW(button, GWLP_USERDATA));
+    if (form == nullptr) {
+        return CallWindowProcW(buttonClassProc_, button, message, wParam, lParam);
+    }
+    const auto row = static_cast<std::size_t>(GetDlgCtrlID(button) - kFirstButtonId);
+    return form->handleButton(row, button, message, wParam, lParam);
+}
+
+LRESULT Form1::handleButton(std::size_t row, HWND button, UINT message, WPARAM wParam,
+                            LPARAM lParam) {
     switch (message) {
     case WM_GETOBJECT:
         // Zero-extended from 32 bits on 64-bit Windows. Every other object,
         // UI Automation's root too, is the button's own.
         if (static_cast<LONG>(static_cast<DWORD>(lParam)) == OBJID_CLIENT) {
-            if (const LRESULT object = self->accessibleObject(row, wParam); object != 0) {
+            if (const LRESULT object = accessibleObject(row, wParam); object != 0) {
                 return object;
             }
         }
@@ -77,19 +87,23 @@ LRESULT CALLBACK Form1::buttonProc(HWND button, UINT message, WPARAM wParam, LPA
     case WM_KILLFOCUS: {
         // The focused button is the default push button, whichever way the
         // focus came (Tab, a click, the start), so that Enter presses it.
-        const LRESULT result = DefSubclassProc(button, message, wParam, lParam);
+        const LRESULT result = CallWindowProcW(buttonClassProc_, button, message, wParam, lParam);
         SendMessageW(button, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
                      TRUE);
         return result;
     }
-    case WM_NCDESTROY:
-        self->disconnectAccessible(row);
-        RemoveWindowSubclass(button, &Form1::buttonProc, row);
-        break;
+    case WM_NCDESTROY: {
+        disconnectAccessible(row);
+        // The button's own procedure back, for the last of its messages.
+        const WNDPROC own = buttonClassProc_;
+        SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        SetWindowLongPtrW(button, GWLP_USERDATA, 0);
+        return CallWindowProcW(own, button, message, wParam, lParam);
+    }
     default:
         break;
     }
-    return DefSubclassProc(button, message, wParam, lParam);
+    return CallWindowProcW(buttonClassProc_, button, message, wParam, lParam);
 }
 
 LRESULT Form1::accessibleObject(std::size_t row, WPARAM wParam) {
@@ -135,7 +149,6 @@ bool Form1::registerClass() {
         windowClass.style = CS_HREDRAW | CS_VREDRAW;
         windowClass.lpfnWndProc = &Form1::windowProc;
         windowClass.hInstance = thisModule();
-        windowClass.hIcon = LoadIconW(thisModule(), MAKEINTRESOURCEW(1));
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         // The button-face colour: a system brush, which is never deleted.
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -172,30 +185,41 @@ void Form1::show(int showCommand) {
 }
 
 void Form1::createControls() {
+    // Each control is made at its place for the window's DPI, in the font
+    // for it: nothing moves or changes before the first paint.
     const HINSTANCE module = thisModule();
+    auto create = [this, module](DWORD exStyle, const wchar_t* className, const wchar_t* text,
+                                 DWORD style, const layout::Box& box, int id) {
+        const RECT r = win32layout::toRect(box, dpi_);
+        const HWND control =
+            CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+                            r.right - r.left, r.bottom - r.top, hwnd_,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+        return control;
+    };
     for (std::size_t row = 0; row < segments::kSegmentCount; ++row) {
         const std::wstring caption = widen(segments::kSegmentTable[row].caption);
-        buttons_[row] = CreateWindowExW(
-            0, L"BUTTON", caption.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
-            0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + row)),
-            module, nullptr);
-        SetWindowSubclass(buttons_[row], &Form1::buttonProc, row,
-                          reinterpret_cast<DWORD_PTR>(this));
+        buttons_[row] = create(0, L"BUTTON", caption.c_str(), WS_TABSTOP | BS_PUSHBUTTON,
+                               layout::kButtons[row], kFirstButtonId + static_cast<int>(row));
+        // A window-procedure subclass: every button has the same class
+        // procedure, kept once.
+        SetWindowLongPtrW(buttons_[row], GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        const auto own = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            buttons_[row], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form1::buttonProc)));
+        if (buttonClassProc_ == nullptr) {
+            buttonClassProc_ = own;
+        }
     }
     // The label stands just before the value box: assistive technology
     // names the box after it.
-    label1_ = CreateWindowExW(0, L"STATIC", kLabelText, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0, 0,
-                              hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLabel1Id)),
-                              module, nullptr);
-    text1_ = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 0, 0, 0,
-                             0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kText1Id)),
-                             module, nullptr);
+    label1_ = create(0, L"STATIC", kLabelText, SS_LEFT, layout::kLabel1, kLabel1Id);
+    text1_ = create(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+                    layout::kText1, kText1Id);
 }
 
 void Form1::applyDpi(UINT dpi, const RECT* suggested) {
     dpi_ = dpi;
-    placing_ = true;
     gdi::Font font = dialogFont(dpi);
     auto place = [this](HWND control, const layout::Box& box) {
         const RECT r = win32layout::toRect(box, dpi_);
@@ -213,18 +237,25 @@ void Form1::applyDpi(UINT dpi, const RECT* suggested) {
     }
     // The controls hold the new font now; the old one can go.
     font_ = std::move(font);
+    placeWindow(suggested);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+}
 
-    const RECT client = win32layout::toRect(layout::kClient, dpi);
+void Form1::placeWindow(const RECT* suggested) {
+    placing_ = true;
+    const RECT client = win32layout::toRect(layout::kClient, dpi_);
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     RECT frame = client;
     if (suggested != nullptr) {
         frame = *suggested;
     } else {
-        AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi);
+        AdjustWindowRectExForDpi(&frame, kStyle, FALSE, kExStyle, dpi_);
     }
-    SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
-                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!isFrame(frame)) {
+        SetWindowPos(hwnd_, nullptr, frame.left, frame.top, frame.right - frame.left,
+                     frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     // The frame drawn may differ from the one computed: measure it and make
     // the client area exactly its size (and, unless the system suggested a
@@ -250,17 +281,35 @@ void Form1::applyDpi(UINT dpi, const RECT* suggested) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     placing_ = false;
-    InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+bool Form1::isFrame(const RECT& frame) const {
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    return EqualRect(&window, &frame) != FALSE;
 }
 
 LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
+        // The window's own DPI, that of the monitor it stands on, which may
+        // not be the system's it was placed for.
+        dpi_ = GetDpiForWindow(hwnd_);
+        font_ = dialogFont(dpi_);
         createControls();
-        applyDpi(GetDpiForWindow(hwnd_), nullptr);
+        placeWindow(nullptr);
         return 0;
     case WM_PAINT:
         paint();
+        if (!iconGiven_) {
+            // Once the first frame is drawn: loading the icon is not needed
+            // before it.
+            iconGiven_ = true;
+            PostMessageW(hwnd_, kGiveIcon, 0, 0);
+        }
+        return 0;
+    case kGiveIcon:
+        giveIcon();
         return 0;
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
@@ -314,6 +363,21 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     default:
         return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+}
+
+void Form1::giveIcon() {
+    // The program's icon in the two sizes the system shows, shared: the
+    // system owns them and frees them with the program.
+    const HINSTANCE module = thisModule();
+    for (const auto& [which, width, height] : {std::tuple{ICON_BIG, SM_CXICON, SM_CYICON},
+                                               std::tuple{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
+        const HANDLE icon =
+            LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetricsForDpi(width, dpi_),
+                       GetSystemMetricsForDpi(height, dpi_), LR_SHARED);
+        if (icon != nullptr) {
+            SendMessageW(hwnd_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+        }
     }
 }
 

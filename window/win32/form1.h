@@ -49,9 +49,11 @@ public:
     static constexpr int kLabel1Id = 202;
 
     // The window's styles: a caption, a system menu and a minimise box;
-    // neither resizable nor maximisable.
-    static constexpr DWORD kStyle =
-        WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    // neither resizable nor maximisable. Not WS_CLIPCHILDREN: no child
+    // overlaps anything the window paints, and with it showing the window
+    // has every child paint its frame and background before the window's
+    // own first paint.
+    static constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     static constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
     // The window, or null if it could not be made.
@@ -72,14 +74,21 @@ public:
 private:
     static bool registerClass();
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR id, DWORD_PTR form);
+    static LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleButton(std::size_t row, HWND button, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Makes every control at its place for dpi_, in font_.
     void createControls();
     // Sizes the font, places the window and every control for `dpi`.
     void applyDpi(UINT dpi, const RECT* suggested);
+    // Gives the window the frame that makes its client area the layout's
+    // at dpi_: at `suggested`, or else with the client area at its place.
+    void placeWindow(const RECT* suggested);
+    bool isFrame(const RECT& frame) const;
     void paint();
+    // Gives the window the program's icon, after its first paint.
+    void giveIcon();
     // The answer to a client's WM_GETOBJECT for `row`'s button: its object,
     // made on the first query (with COM, loaded then); 0 if it cannot be.
     LRESULT accessibleObject(std::size_t row, WPARAM wParam);
@@ -99,6 +108,13 @@ private:
     bool comFailed_ = false;          // that first ask could not load it
     std::array<Microsoft::WRL::ComPtr<SegmentButtonAccessible>, segments::kSegmentCount>
         accessibles_;
-    bool placing_ = false; // applyDpi() is sizing the window
+    bool placing_ = false; // placeWindow() is sizing the window
     SIZE frame_{};         // the window's size that gives the client area its size
+    bool iconGiven_ = false;
+    // The buttons' own window procedure, under the subclass's: the button
+    // class's, the same for every button.
+    static inline WNDPROC buttonClassProc_ = nullptr;
+
+    // Posted by the first paint: the icon's turn.
+    static constexpr UINT kGiveIcon = WM_APP + 1;
 };
