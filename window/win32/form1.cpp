@@ -11,7 +11,6 @@
 #include <oleacc.h>
 
 #include <string>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -149,6 +148,11 @@ bool Form1::registerClass() {
         windowClass.style = CS_HREDRAW | CS_VREDRAW;
         windowClass.lpfnWndProc = &Form1::windowProc;
         windowClass.hInstance = thisModule();
+        // The class's icon, which the window has from its creation on.
+        // Given later, after the first paint, it costs some 100 kB more of
+        // peak working set under Wine (the window is given a default icon
+        // first) and saves no time that can be told from the noise.
+        windowClass.hIcon = LoadIconW(thisModule(), MAKEINTRESOURCEW(1));
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         // The button-face colour: a system brush, which is never deleted.
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -301,15 +305,6 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_PAINT:
         paint();
-        if (!iconGiven_) {
-            // Once the first frame is drawn: loading the icon is not needed
-            // before it.
-            iconGiven_ = true;
-            PostMessageW(hwnd_, kGiveIcon, 0, 0);
-        }
-        return 0;
-    case kGiveIcon:
-        giveIcon();
         return 0;
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
@@ -363,21 +358,6 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     default:
         return DefWindowProcW(hwnd_, message, wParam, lParam);
-    }
-}
-
-void Form1::giveIcon() {
-    // The program's icon in the two sizes the system shows, shared: the
-    // system owns them and frees them with the program.
-    const HINSTANCE module = thisModule();
-    for (const auto& [which, width, height] : {std::tuple{ICON_BIG, SM_CXICON, SM_CYICON},
-                                               std::tuple{ICON_SMALL, SM_CXSMICON, SM_CYSMICON}}) {
-        const HANDLE icon =
-            LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, GetSystemMetricsForDpi(width, dpi_),
-                       GetSystemMetricsForDpi(height, dpi_), LR_SHARED);
-        if (icon != nullptr) {
-            SendMessageW(hwnd_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
-        }
     }
 }
 

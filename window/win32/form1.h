@@ -87,8 +87,6 @@ private:
     void placeWindow(const RECT* suggested);
     bool isFrame(const RECT& frame) const;
     void paint();
-    // Gives the window the program's icon, after its first paint.
-    void giveIcon();
     // The answer to a client's WM_GETOBJECT for `row`'s button: its object,
     // made on the first query (with COM, loaded then); 0 if it cannot be.
     LRESULT accessibleObject(std::size_t row, WPARAM wParam);
@@ -110,11 +108,7 @@ private:
         accessibles_;
     bool placing_ = false; // placeWindow() is sizing the window
     SIZE frame_{};         // the window's size that gives the client area its size
-    bool iconGiven_ = false;
     // The buttons' own window procedure, under the subclass's: the button
     // class's, the same for every button.
     static inline WNDPROC buttonClassProc_ = nullptr;
-
-    // Posted by the first paint: the icon's turn.
-    static constexpr UINT kGiveIcon = WM_APP + 1;
 };
