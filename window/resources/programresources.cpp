@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 QIcon programIcon() {
     QIcon icon;
     for (const int size : {SZEGMENS_ICON_SIZES}) {
@@ -16,9 +18,9 @@ QIcon programIcon() {
         // load every image format plugin to ask each whether it reads it.
         QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
         reader.setAutoDetectImageFormat(false);
-        const QImage image = reader.read();
+        QImage image = reader.read();
         if (!image.isNull()) {
-            icon.addPixmap(QPixmap::fromImage(image));
+            icon.addPixmap(QPixmap::fromImage(std::move(image)));
         }
     }
     return icon;
