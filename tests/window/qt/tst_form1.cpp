@@ -7,6 +7,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -141,6 +143,47 @@ private Q_SLOTS:
 
     // Every text must fit the box it was laid out for, with the style's own
     // margins taken off.
+    // The label's font, in every family there is, is the largest size, a
+    // pixel at a time from 8 points down to 6, in which the label fits its
+    // box: none larger that fits is passed over unmeasured.
+    void fittedFontIsTheLargestInWhichTheLabelFits_data() {
+        QTest::addColumn<QString>("family");
+        for (const QString& family : QFontDatabase::families()) {
+            QTest::newRow(qPrintable(family)) << family;
+        }
+    }
+    void fittedFontIsTheLargestInWhichTheLabelFits() {
+        QFETCH(QString, family);
+        const QFont fitted = Form1::fittedFont(QFont(family));
+        const QString label = QString::fromUtf8(texts::kLabelText);
+        const int room = qtlayout::toQRect(layout::kLabel1).width();
+        const qreal dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+        const int largest = qRound(texts::kDialogPointSize * dpi / 72);
+        const int smallest = qRound(texts::kSmallestPointSize * dpi / 72);
+        const int size = fitted.pixelSize();
+        QVERIFY2(size >= smallest && size <= largest, qPrintable(QString::number(size)));
+        const auto width = [&](int pixels) {
+            QFont font = fitted;
+            font.setPixelSize(pixels);
+            return QFontMetrics(font).horizontalAdvance(label);
+        };
+        QVERIFY2(size == smallest || width(size) <= room,
+                 qPrintable(QStringLiteral("%1 px at %2 px").arg(width(size)).arg(size)));
+        if (size < largest) {
+            QVERIFY2(width(size + 1) > room,
+                     qPrintable(QStringLiteral("%1 px at %2 px, which was passed over")
+                                    .arg(width(size + 1))
+                                    .arg(size + 1)));
+        }
+    }
+
+    // Every control of the window draws in the one fitted font.
+    void everyControlHasTheFittedFont() {
+        for (QWidget* widget : form->findChildren<QWidget*>()) {
+            QCOMPARE(widget->font(), Form1::dialogFont());
+        }
+    }
+
     void textsFitTheirBoxes_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
