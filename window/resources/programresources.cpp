@@ -3,24 +3,23 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QMetaObject>
 #include <QPixmap>
+#include <QResource>
 #include <QTimer>
 #include <QWidget>
-
-#include <utility>
 
 QIcon programIcon() {
     QIcon icon;
     for (const int size : {SZEGMENS_ICON_SIZES}) {
-        // Read as PNG by Qt's own reader: left to guess the format, Qt would
-        // load every image format plugin to ask each whether it reads it.
-        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        QImage image = reader.read();
-        if (!image.isNull()) {
-            icon.addPixmap(QPixmap::fromImage(std::move(image)));
+        // Raw RGBA bytes, stored uncompressed: the image is the resource's
+        // own bytes, with nothing to decode.
+        const QResource raw(QStringLiteral(":/icons/%1.rgba").arg(size));
+        const qint64 bytes = qint64{size} * size * 4;
+        if (raw.isValid() && raw.compressionAlgorithm() == QResource::NoCompression &&
+            raw.size() == bytes) {
+            const QImage image(raw.data(), size, size, QImage::Format_RGBA8888);
+            icon.addPixmap(QPixmap::fromImage(image));
         }
     }
     return icon;

@@ -59,9 +59,11 @@ if(WIN32)
     return()
 endif()
 
-# Full-colour PNGs for the window and the desktop's icon theme.
+# Full-colour PNGs for the desktop's icon theme, and the same images as
+# raw RGBA bytes for the window.
 set(icon_sizes 16 32 48)
 set(icon_pngs "")
+set(icon_rgbas "")
 foreach(size IN LISTS icon_sizes)
     add_custom_command(OUTPUT ${icon_dir}/${size}.png
         COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
@@ -69,17 +71,28 @@ foreach(size IN LISTS icon_sizes)
         DEPENDS ${icon_svg}
         COMMENT "Rendering the ${size} px icon"
         VERBATIM)
+    add_custom_command(OUTPUT ${icon_dir}/${size}.rgba
+        COMMAND ${IMAGEMAGICK_CONVERT} ${icon_dir}/${size}.png -depth 8 RGBA:${icon_dir}/${size}.rgba
+        DEPENDS ${icon_dir}/${size}.png
+        COMMENT "Unpacking the ${size} px icon"
+        VERBATIM)
     list(APPEND icon_pngs ${icon_dir}/${size}.png)
+    list(APPEND icon_rgbas ${icon_dir}/${size}.rgba)
 endforeach()
+add_custom_target(szegmens_icon_pngs ALL DEPENDS ${icon_pngs})
 
 # The icon, the version and the desktop entry name for the program's
-# QApplication. The window gets PNGs, not the SVG, so that no image plugin
-# has to load at start.
+# QApplication. The window's icon is raw RGBA, uncompressed in the program,
+# which Qt takes as it is: no image to decode, and so no image plugin, no
+# PNG decoder and no inflating of a compressed resource, which cost
+# instructions and, done once the window has drawn its first frame, peak
+# memory.
 qt_add_library(programresources STATIC
     ${CMAKE_CURRENT_LIST_DIR}/programresources.cpp
     ${CMAKE_CURRENT_LIST_DIR}/programresources.h
 )
-qt_add_resources(programresources icons PREFIX /icons BASE ${icon_dir} FILES ${icon_pngs})
+qt_add_resources(programresources icons PREFIX /icons BASE ${icon_dir} FILES ${icon_rgbas}
+    OPTIONS --no-compress)
 string(REPLACE ";" "," icon_size_list "${icon_sizes}")
 target_compile_definitions(programresources PRIVATE
     SZEGMENS_VERSION_TEXT="${SZEGMENS_VERSION_TEXT}"
