@@ -17,12 +17,20 @@ struct CommandLine {
     bool argument;
 };
 
+// A line as a C++ literal, as the tables below write their lines.
 std::string shown(const wchar_t* line) {
-    std::string text;
+    std::string text = "L\"";
     for (const wchar_t* p = line; *p != L'\0'; ++p) {
         if (*p == L'\t') {
             text += "\\t";
-        } else if (*p < 0x80) {
+        } else if (*p == L'\n') {
+            text += "\\n";
+        } else if (*p == L'\r') {
+            text += "\\r";
+        } else if (*p == L'"' || *p == L'\\') {
+            text += '\\';
+            text += static_cast<char>(*p);
+        } else if (*p >= 0x20 && *p < 0x7f) {
             text += static_cast<char>(*p);
         } else {
             char code[8];
@@ -30,7 +38,7 @@ std::string shown(const wchar_t* line) {
             text += code;
         }
     }
-    return "[" + text + "]";
+    return text + "\"";
 }
 
 TEST(CommandLineCheck, FindsAnArgumentOnlyAfterTheProgramsName) {
@@ -68,6 +76,7 @@ TEST(CommandLineCheck, FindsAnArgumentOnlyAfterTheProgramsName) {
 // that whole path is the name, in whichever case it is written.
 TEST(CommandLineCheck, TakesTheProgramsOwnUnquotedPathWholeAsItsName) {
     const std::wstring programFiles = L"C:\\Program Files\\szegmens\\szegmens.exe";
+    const std::wstring noSpaces = L"C:\\szegmens\\szegmens.exe";
     const std::wstring newFolder = L"C:\\\u00daj mappa \u0151 \u0171 \u4e2d\\szegmens.exe";
     // More than MAX_PATH characters, in the form that allows it.
     std::wstring deep = L"\\\\?\\C:";
@@ -109,6 +118,16 @@ TEST(CommandLineCheck, TakesTheProgramsOwnUnquotedPathWholeAsItsName) {
         {deep, L"\"" + deep + L"\"", false},
         // Cut to MAX_PATH, the path is not the name.
         {deep.substr(0, MAX_PATH - 1), deep, true},
+        // Glued to more characters, the path is read as any other unquoted
+        // name: to the first blank, quotes and all.
+        {noSpaces, noSpaces + L"\"", false},
+        {noSpaces, noSpaces + L"\"\"", false},
+        {noSpaces, noSpaces + L"\"\" ", false},
+        {noSpaces, noSpaces + L"\nx", false},
+        {noSpaces, noSpaces + L"\"\" x", true},
+        {noSpaces, noSpaces + L"\" x\"", true},
+        {programFiles, programFiles + L"\"", true}, // "C:\Program", then a word
+        {programFiles, programFiles + L"\nx", true},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(hasArguments(row.line.c_str(), row.module), row.argument)
