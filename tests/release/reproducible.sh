@@ -105,6 +105,18 @@ fi
 
 a=$first/dist
 b=$second/dist
+# Each release holds the four files, and its SHA256SUMS one line for each
+# that checks.
+full=$(sed -n '/^project(/,/)/s/^ *VERSION \([0-9][0-9.]*\).*/\1/p' "$first/CMakeLists.txt")
+major=${full%%.*}
+minor=$(echo "$full" | cut -d. -f2)
+if [ "$minor" -lt 10 ]; then shown=$major.0$minor; else shown=$major.$minor; fi
+for dist in "$a" "$b"; do
+    sh "$first/tests/release/check_sums.sh" "$dist" "szegmens_${shown}_$(dpkg --print-architecture).deb" \
+        "szegmens-$shown-win64.zip" "szegmens-$shown-web.zip" "szegmens-$shown.tar.gz" ||
+        fail "$dist and its SHA256SUMS do not agree"
+done
+
 listed_a=$(cd "$a" && ls)
 listed_b=$(cd "$b" && ls)
 [ "$listed_a" = "$listed_b" ] || fail "the releases hold different files:
