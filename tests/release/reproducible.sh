@@ -117,6 +117,33 @@ for dist in "$a" "$b"; do
         fail "$dist and its SHA256SUMS do not agree"
 done
 
+# A release leaves its unpacked source archive as the tests need it: there,
+# the test command's presets (tools/test) configure anew with their tests.
+unpacked=$first/build/release/unpacked/szegmens-$shown
+[ -x "$unpacked/tools/release" ] || fail "the release left no unpacked source archive in $unpacked"
+presets=$(sed -n 's/^for preset in \(.*\); do$/\1/p' "$unpacked/tools/test")
+[ -n "$presets" ] || fail "no presets found in $unpacked/tools/test"
+for preset in $presets; do
+    (cd "$unpacked" && exec setsid cmake --preset "$preset") >"$work/configure-$preset.log" 2>&1 &
+    pids="$pids $!"
+done
+status=0
+for pid in $pids; do
+    wait "$pid" || status=1
+done
+pids=""
+for preset in $presets; do
+    found=$(cd "$unpacked" && ctest --preset "$preset" -N 2>&1 | sed -n 's/^Total Tests: //p')
+    if [ "${found:-0}" -eq 0 ]; then
+        tail -n 20 "$work/configure-$preset.log" | sed 's/^/  /' >&2
+        echo "reproducible: after a release, the $preset preset configures with no tests" >&2
+        status=1
+    else
+        echo "reproducible: after the release, the $preset preset has $found tests"
+    fi
+done
+[ "$status" -eq 0 ] || fail "a release leaves its source tree unfit for the tests"
+
 listed_a=$(cd "$a" && ls)
 listed_b=$(cd "$b" && ls)
 [ "$listed_a" = "$listed_b" ] || fail "the releases hold different files:
