@@ -4,7 +4,7 @@
 # change spoils: the release must exit 1, say why, and leave the tree as it
 # was, with no dist/ (one that was there before as it was) and nothing
 # built. Each is refused before the set-up or any build, in a second or so;
-# a clean tree gets as far as the set-up.
+# a clean tree gets past the checks.
 #   refusals.sh SOURCE_DIR
 # Exits 77 (skipped) when SOURCE_DIR is not a git work tree.
 set -eu
@@ -71,13 +71,14 @@ released() { # NAME TREE(clone|archive) STATUS REASON CHANGE
         echo "FAIL $name: status $status, not $expected; it said: $said"
     elif ! grep -qF -- "$reason" "$work/$name.err"; then
         echo "FAIL $name: refused without saying \"$reason\"; it said: $said"
+    elif [ "$expected" = any ]; then
+        # Not refused: past the checks, it may have begun its work.
+        echo "ok   $name: got past the checks"
+        return
     elif [ "$had_dist" = no ] && [ -e "$dir/dist" ]; then
         echo "FAIL $name: refused, but left a dist/"
     elif [ "$before" != "$after" ]; then
         echo "FAIL $name: refused, but changed the tree's files"
-    elif [ "$expected" = any ]; then
-        echo "ok   $name: got as far as the set-up"
-        return
     else
         echo "ok   $name: $(echo $said)"
         return
@@ -94,7 +95,8 @@ for tool in cmake cpack apt-get npm sudo; do
 done
 
 # A clean tree, old files in its ignored build/ and dist/ too, is not
-# refused: its release gets as far as the set-up, which the stand-ins end.
+# refused: its release gets past the checks to the set-up or the builds,
+# which the stand-ins end.
 reached='refusals: the release ran'
 released clean clone any "$reached" :
 released clean-with-build-and-dist clone any "$reached" \
