@@ -149,9 +149,9 @@ bool Form1::registerClass() {
         windowClass.lpfnWndProc = &Form1::windowProc;
         windowClass.hInstance = thisModule();
         // The class's icon, which the window has from its creation on.
-        // Given later, after the first paint, it costs some 100 kB more of
-        // peak working set under Wine (the window is given a default icon
-        // first) and saves no time that can be told from the noise.
+        // Given later, after the first paint, it cost some 100 kB more of
+        // peak working set under Wine and saved no time that could be told
+        // from the noise.
         windowClass.hIcon = LoadIconW(thisModule(), MAKEINTRESOURCEW(1));
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         // The button-face colour: a system brush, which is never deleted.
