@@ -16,7 +16,6 @@ and are ended and reaped here as well.
 """
 
 import ctypes
-import json
 import os
 import select
 import shutil
@@ -29,19 +28,8 @@ import time
 PR_SET_CHILD_SUBREAPER = 36
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
-
-def window_text(name):
-    """One of the window's texts, from the texts.json that the build writes
-    from window/texts.h and SZEGMENS_TEXTS names."""
-    path = os.environ.get("SZEGMENS_TEXTS")
-    if not path:
-        raise SystemExit("SZEGMENS_TEXTS is not set: it names the texts.json the build "
-                         "writes (build/PRESET/window/texts.json)")
-    with open(path, encoding="utf-8") as f:
-        texts = json.load(f)
-    if not isinstance(texts.get(name), str):
-        raise SystemExit("no text %s in %s" % (name, path))
-    return texts[name]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from texts import window_text  # noqa: E402  (tests/window/texts.py)
 
 
 TITLE = window_text("kTitle")

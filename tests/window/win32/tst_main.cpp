@@ -60,6 +60,21 @@ private:
     bool made_ = false;
 };
 
+// Started by `commandLine`, the copy opens its window, and closed as a user
+// closes it, ends with status 0 and nothing on standard error.
+void expectOpensAndClosesWithStatus0(const ProgramCopy& copy, const std::wstring& commandLine) {
+    ChildProcess program(commandLine, true, 0, copy.path());
+    ASSERT_TRUE(program.started());
+    const HWND form =
+        waitForVisibleWindow(program.handle(), Form1::kClassName, ChildProcess::kDeadline);
+    EXPECT_NE(form, nullptr) << "no window";
+    if (form != nullptr) {
+        PostMessageW(form, WM_CLOSE, 0, 0);
+    }
+    EXPECT_EQ(program.wait(), 0U);
+    EXPECT_EQ(program.err(), "");
+}
+
 // Started as CreateProcessW starts a program it is given by name alone, or
 // as a launcher that does not quote its path does: that path, unquoted, as
 // the whole command line. The program opens its window; with an argument
@@ -68,18 +83,7 @@ TEST(Program, StartedByItsUnquotedPathWithSpacesOpensAndAnArgumentAfterItIsRefus
     const ProgramCopy copy;
     ASSERT_TRUE(copy.made()) << narrow(copy.path());
     ASSERT_NE(copy.path().find(L' '), std::wstring::npos);
-    {
-        ChildProcess program(copy.path(), true, 0, copy.path());
-        ASSERT_TRUE(program.started());
-        const HWND form =
-            waitForVisibleWindow(program.handle(), Form1::kClassName, ChildProcess::kDeadline);
-        EXPECT_NE(form, nullptr) << "no window";
-        if (form != nullptr) {
-            PostMessageW(form, WM_CLOSE, 0, 0);
-        }
-        EXPECT_EQ(program.wait(), 0U);
-        EXPECT_EQ(program.err(), "");
-    }
+    { expectOpensAndClosesWithStatus0(copy, copy.path()); }
     {
         ChildProcess program(copy.path() + L" x", true, 0, copy.path());
         ASSERT_TRUE(program.started());
@@ -98,16 +102,7 @@ TEST(Program, StartedByItsUnquotedPathGluedToMoreCharactersReadsTheLineAsTheSyst
     ASSERT_EQ(copy.path().find(L' '), std::wstring::npos) << narrow(copy.path());
     for (const wchar_t* glued : {L"\"", L"\"\"", L"\"\" ", L"\nx"}) {
         SCOPED_TRACE(narrow(glued));
-        ChildProcess program(copy.path() + glued, true, 0, copy.path());
-        ASSERT_TRUE(program.started());
-        const HWND form =
-            waitForVisibleWindow(program.handle(), Form1::kClassName, ChildProcess::kDeadline);
-        EXPECT_NE(form, nullptr) << "no window";
-        if (form != nullptr) {
-            PostMessageW(form, WM_CLOSE, 0, 0);
-        }
-        EXPECT_EQ(program.wait(), 0U);
-        EXPECT_EQ(program.err(), "");
+        expectOpensAndClosesWithStatus0(copy, copy.path() + glued);
     }
     for (const wchar_t* glued : {L"\"\" x", L"\" x\""}) {
         SCOPED_TRACE(narrow(glued));
