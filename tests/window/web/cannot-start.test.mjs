@@ -9,7 +9,9 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { describe, it } from 'node:test';
 
-import { openPage, state, useChromium } from './lib/browser.mjs';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import { openPage, state, textOf, useChromium } from './lib/browser.mjs';
 import * as tables from './lib/tables.mjs';
 
 const require = createRequire(import.meta.url);
@@ -75,7 +77,7 @@ async function audit(page, what) {
 }
 
 const alertShown = (page) =>
-  page.waitForFunction(() => document.querySelector('[role=alert]').textContent !== '', null, { timeout: 10000 });
+  page.waitForFunction(() => document.querySelector('[role=alert]').textContent !== '', { timeout: 10000 });
 
 // The page as a failure leaves it: every control disabled, nothing lit,
 // the value box empty and no press kept.
@@ -107,7 +109,7 @@ describe('a page whose module cannot start', { timeout: 90000 }, () => {
           release();
         }
         await alertShown(page);
-        const shown = await page.textContent('[role=alert]');
+        const shown = await textOf(page, '[role=alert]');
         if (typeof alert === 'string') {
           assert.equal(shown, alert);
         } else {
@@ -122,9 +124,9 @@ describe('a page whose module cannot start', { timeout: 90000 }, () => {
         await page.evaluate(() => document.querySelectorAll('#Form1 > button').forEach((b) => b.click()));
         await page.keyboard.press('Tab');
         await page.keyboard.press('Space');
-        await page.waitForTimeout(200);
+        await sleep(200);
         await checkStopped(page, '');
-        assert.equal(await page.textContent('[role=alert]'), shown);
+        assert.equal(await textOf(page, '[role=alert]'), shown);
         await audit(page, 'with the alert showing');
       } finally {
         release();
@@ -141,7 +143,7 @@ describe('a page whose module cannot start', { timeout: 90000 }, () => {
       // emscripten's abort(), which every abort of the module ends in.
       await page.evaluate(() => { setTimeout(() => abort('a test abort')); });
       await alertShown(page);
-      const shown = await page.textContent('[role=alert]');
+      const shown = await textOf(page, '[role=alert]');
       assert.equal(shown, 'szegmens stopped: its module aborted (a test abort)');
       assert.equal(problems[0], `console error: ${shown}`);
       await press(page, 'Command3');
