@@ -1,10 +1,11 @@
 // A page whose module cannot start: its script missing, refused by the
-// policy or failing as it runs, a browser without WebAssembly, a module
-// that is no WebAssembly, and one that aborts at start; each on a test page
-// made as the page is. In every case the alert region says in one line why
-// it could not start, every control is disabled, a press kept from before
-// is dropped, nothing a user does changes anything, and axe-core finds no
-// violation. And a module that stops once it has started does the same.
+// policy, failing as it runs or rejecting a promise that nothing catches, a
+// browser without WebAssembly, a module that is no WebAssembly, and one
+// that aborts at start; each on a test page made as the page is. In every
+// case the alert region says in one line why it could not start, every
+// control is disabled, a press kept from before is dropped, nothing a user
+// does changes anything, and axe-core finds no violation. And a module that
+// stops once it has started does the same.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { describe, it } from 'node:test';
@@ -42,6 +43,12 @@ const cases = [
     path: 'test/throws.html',
     hold: '/test/throws.js',
     alert: /^szegmens could not start: its script throws\.js failed \((Uncaught )?Error: a test script that fails as it runs\)$/,
+  },
+  {
+    name: 'its script rejects a promise that nothing catches',
+    path: 'test/rejects.html',
+    hold: '/test/rejects.js',
+    alert: `${CANNOT}an error (Error: a test script whose promise nothing catches)`,
   },
   {
     name: 'the browser has no WebAssembly',
