@@ -155,7 +155,7 @@ const median = (values) => {
 
 const server = await serve({ '/': pageDir, '/bench/': work });
 const url = `http://127.0.0.1:${server.address().port}`;
-// No sandbox, as the page's tests start it (they may run as root).
+// No sandbox, as the page's tests start it (lib/browser.mjs).
 const browser = await puppeteer.launch({
   browser: 'chrome',
   executablePath: process.env.CHROMIUM ||

@@ -58,7 +58,7 @@ describe('the page in Firefox', { timeout: 30000 }, () => {
     const page = await newPage(browser, problems);
     try {
       await page.goto(url);
-      await page.waitForFunction(() => typeof Module === 'object' && Module.calledRun === true,
+      await page.waitForFunction(() => document.querySelector('#Form1[data-ready]') !== null,
         { timeout: 10000 });
       const now = () => page.evaluate(() => ({
         focused: document.activeElement.id,

@@ -230,7 +230,8 @@ describe('the page', { timeout: 60000 }, () => {
       // The page is drawn and focused, the module still on its way.
       await page.waitForSelector('#Command8', { visible: true });
       const ready = () => page.$eval('#Form1', (e) => e.hasAttribute('data-ready'));
-      assert.equal(await page.evaluate(() => Module.calledRun === true), false);
+      // Its script has not run: the module's bytes are not there yet.
+      assert.equal(await page.evaluate(() => Module.wasmBinary === undefined), true);
       assert.equal(await ready(), false);
       await page.keyboard.press('Space'); // a, focused at start
       await page.click('#Command3');
@@ -241,7 +242,6 @@ describe('the page', { timeout: 60000 }, () => {
       assert.equal((await state(page)).value, '');
       release();
       await moduleReady(page);
-      // Form1 marks itself ready once it has taken the page.
       assert.equal(await ready(), true);
       const now = await state(page);
       assert.equal(now.value, String(1 + 128 + 2));

@@ -72,9 +72,12 @@ class PageSession(a11ysession.Session):
                     "--disable-sync", "--disable-features=Translate",
                     "--force-renderer-accessibility", "--password-store=basic",
                     "--ozone-platform=x11", "--disable-gpu", "--window-size=600,480",
-                    "--window-position=0,0", "--app=" + self.url]
-        if os.geteuid() == 0:
-            chromium.append("--no-sandbox")  # Chromium will not start as root without it
+                    "--window-position=0,0", "--app=" + self.url,
+                    # No sandbox, as the other page tests start Chromium:
+                    # it will not start as root with one, nor where it can
+                    # make none (in a chroot, with no setuid sandbox
+                    # installed); the page is the test's own.
+                    "--no-sandbox"]
         return super()._spawn(chromium, log, **kwargs)
 
     def _find_window(self):

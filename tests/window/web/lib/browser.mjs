@@ -47,8 +47,9 @@ export function within(ms, what, promise) {
 }
 
 // Debian's headless Chromium, started and ended within deadlines. No
-// sandbox: the tests may run as root, where Chromium starts with none,
-// and they open only the page and its test pages.
+// sandbox: Chromium will not start as root with one, nor where it can make
+// none (in a chroot, with no setuid sandbox installed), and the tests open
+// only the page and its test pages.
 export async function launchChromium() {
   const launching = puppeteer.launch({
     browser: 'chrome',
@@ -185,9 +186,10 @@ export async function openPage(shared, {
   return { context, page, problems, release };
 }
 
-// The module has run its main(): Form1 has taken the page.
+// The module has run its main(): Form1 has taken the page and marked
+// itself ready, as it does whichever emscripten made the module.
 export function moduleReady(page) {
-  return page.waitForFunction(() => typeof Module === 'object' && Module.calledRun === true,
+  return page.waitForFunction(() => document.querySelector('#Form1[data-ready]') !== null,
     { timeout: 10000 });
 }
 
