@@ -76,8 +76,10 @@ class PageSession(a11ysession.Session):
                     # No sandbox, as the other page tests start Chromium:
                     # it will not start as root with one, nor where it can
                     # make none (in a chroot, with no setuid sandbox
-                    # installed); the page is the test's own.
-                    "--no-sandbox"]
+                    # installed); the page is the test's own. Without
+                    # --test-type the window shows a bar about that flag,
+                    # which Orca would read.
+                    "--no-sandbox", "--test-type"]
         return super()._spawn(chromium, log, **kwargs)
 
     def _find_window(self):
