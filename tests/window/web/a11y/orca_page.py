@@ -105,6 +105,7 @@ def test(session):
         orca.said(["a toggle button not pressed.", UNLIT + "."], 0,
                   "Orca to present the first button", 30)
         print("start: %r" % log.utterances())
+        orca.settle(1, 15)
         if any("translat" in said.lower() for said in log.utterances()):
             raise Failure("Orca read a translation offer: %r" % log.utterances())
         for key, expected, wrong in STEPS:
