@@ -152,13 +152,9 @@ bool Form1::writeText(std::string_view text) {
         return false;
     }
     // Announced as a screen reader names a value box, by its label and
-    // value; the focus stays on the button. Each value comes in an element
-    // of its own that replaces the last: a reader may take no bare text
-    // added to a live region for news (Orca 48 in Chromium does not).
+    // value; the focus stays on the button.
     if (present(announcement_)) {
-        val said = document_.call<val>("createElement", std::string("span"));
-        said.set("textContent", std::string(Page::kLabelText) + " " + value);
-        announcement_.call<void>("replaceChildren", said);
+        announcement_.set("textContent", std::string(Page::kLabelText) + " " + value);
     }
     return true;
 }
