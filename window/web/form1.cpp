@@ -146,24 +146,15 @@ bool Form1::writeText(std::string_view text) {
         return false;
     }
     const std::string value(text);
+    text1_.set("value", value);
+    // The box may refuse the write: then the text is not what was written.
+    if (text1_["value"].as<std::string>() != value) {
+        return false;
+    }
     // Announced as a screen reader names a value box, by its label and
-    // value; the focus stays on the button. The announcement comes first:
-    // Orca 48 takes only the first of two text changes an application makes
-    // within a tenth of a second, and passes over the value box's, which
-    // has no focus.
-    const std::string before =
-        present(announcement_) ? announcement_["textContent"].as<std::string>() : "";
+    // value; the focus stays on the button.
     if (present(announcement_)) {
         announcement_.set("textContent", std::string(Page::kLabelText) + " " + value);
-    }
-    text1_.set("value", value);
-    // The box may refuse the write: then the text is not what was written,
-    // and the announcement is taken back.
-    if (text1_["value"].as<std::string>() != value) {
-        if (present(announcement_)) {
-            announcement_.set("textContent", before);
-        }
-        return false;
     }
     return true;
 }
