@@ -23,8 +23,9 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { gzipSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 
 import { decodePng } from '../../tests/window/web/lib/png.mjs';
 import * as tables from '../../tests/window/web/lib/tables.mjs';
@@ -102,11 +103,12 @@ function watchReady() {
 // One load of `url`: the time of its first correct frame, and, where the
 // page settles, of its first frame once settled; in ms from navigation.
 async function load(browser, url, check, origin, settles) {
-  const context = await browser.newContext({ viewport: { width: 480, height: 420 } });
+  const context = await browser.createBrowserContext();
   try {
-    await context.addInitScript(watchReady);
     const page = await context.newPage();
-    const cdp = await context.newCDPSession(page);
+    await page.setViewport({ width: 480, height: 420 });
+    await page.evaluateOnNewDocument(watchReady);
+    const cdp = await page.createCDPSession();
     const frames = [];
     cdp.on('Page.screencastFrame', (frame) => {
       frames.push(frame);
@@ -117,9 +119,9 @@ async function load(browser, url, check, origin, settles) {
     await page.goto(url, { waitUntil: 'load' });
     const origin0 = await page.evaluate(() => performance.timeOrigin);
     const settledAt = settles
-      ? await (await page.waitForFunction(() => window.settledAt, null, { timeout: 10000 })).jsonValue()
+      ? await (await page.waitForFunction(() => window.settledAt, { timeout: 10000 })).jsonValue()
       : null;
-    await page.waitForTimeout(300);
+    await sleep(300);
     await cdp.send('Page.stopScreencast');
     let first = null;
     let settled = null;
@@ -153,15 +155,19 @@ const median = (values) => {
 
 const server = await serve({ '/': pageDir, '/bench/': work });
 const url = `http://127.0.0.1:${server.address().port}`;
-const browser = await chromium.launch({
+// No sandbox, as the page's tests start it (lib/browser.mjs).
+const browser = await puppeteer.launch({
+  browser: 'chrome',
   executablePath: process.env.CHROMIUM ||
     execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(),
+  headless: true,
   args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-         '--no-first-run'],
+         '--no-first-run', '--no-sandbox'],
 });
 try {
   // Where Form1 stands in the viewport, from one load of the page.
-  const probe = await browser.newPage({ viewport: { width: 480, height: 420 } });
+  const probe = await browser.newPage();
+  await probe.setViewport({ width: 480, height: 420 });
   await probe.goto(`${url}/`);
   const origin = await probe.$eval('#Form1', (e) => {
     const r = e.getBoundingClientRect();

@@ -1,4 +1,5 @@
-// The page's tests need Node.js 20 or later. With an older node,
+// The page's tests need Node.js 18 or later (Debian 12's own is 18,
+// Debian 13's 20). With an older node,
 // tools/setup-deps says so in one line and leaves out `npm ci` without
 // failing (the Qt window needs no node), and tools/test fails the web
 // suite alone with the same line. Each runs from a copy of tools/ in a
@@ -13,7 +14,7 @@ import { fileURLToPath } from 'node:url';
 import { afterEach, beforeEach, describe, it } from 'node:test';
 
 const TOOLS = fileURLToPath(new URL('../../tools/', import.meta.url));
-const message = (who, found) => `${who}: the page's tests need Node.js 20 or later, found ${found}`;
+const message = (who, found) => `${who}: the page's tests need Node.js 18 or later, found ${found}`;
 
 let work = null;
 let bin = null;
@@ -64,8 +65,9 @@ function run(tool, version) {
 }
 
 describe('the node the page\'s tests need', { timeout: 60000 }, () => {
-  for (const [version, fits] of [['v18.19.0', false], ['v9.11.2', false], ['x', false], [null, false],
-    ['v20.0.0', true], ['v22.11.0', true], ['v100.1.0', true]]) {
+  for (const [version, fits] of [['v17.9.1', false], ['v16.20.2', false], ['v9.11.2', false], ['v1.8.0', false],
+    ['x', false], [null, false],
+    ['v18.0.0', true], ['v18.20.4', true], ['v20.19.2', true], ['v22.11.0', true], ['v100.1.0', true]]) {
     it(`check-node ${fits ? 'takes' : 'refuses'} ${version ?? 'no node'}`, () => {
       const { status, stderr } = run('check-node', version);
       assert.equal(status, fits ? 0 : 1);
@@ -73,34 +75,37 @@ describe('the node the page\'s tests need', { timeout: 60000 }, () => {
     });
   }
 
-  it('setup-deps says node 18 is too old, leaves out npm ci and does not fail', () => {
-    const { status, stderr, log } = run('setup-deps', 'v18.19.0');
+  it('setup-deps says node 16 is too old, leaves out npm ci and does not fail', () => {
+    const { status, stderr, log } = run('setup-deps', 'v16.20.2');
     assert.equal(status, 0, stderr);
-    assert.ok(stderr.split('\n').includes(message('setup-deps', 'v18.19.0')), stderr);
+    assert.ok(stderr.split('\n').includes(message('setup-deps', 'v16.20.2')), stderr);
     assert.deepEqual(log.filter((l) => l.startsWith('npm')), []);
   });
 
-  it('setup-deps runs npm ci with node 20', () => {
-    const { status, stderr, log } = run('setup-deps', 'v20.20.2');
-    assert.equal(status, 0, stderr);
-    assert.ok(!stderr.includes('Node.js'), stderr);
-    assert.deepEqual(log.filter((l) => l.startsWith('npm')),
-      ['npm ci --ignore-scripts --no-audit --no-fund --loglevel=error']);
-  });
-
-  it('tools/test fails the web suite alone with node 18, saying why', () => {
-    const { status, stdout, stderr, log } = run('test', 'v18.19.0');
+  it('tools/test fails the web suite alone with node 16, saying why', () => {
+    const { status, stdout, stderr, log } = run('test', 'v16.20.2');
     assert.equal(status, 1, stdout + stderr);
-    assert.ok(stderr.split('\n').includes(message('== web', 'v18.19.0')), stderr);
+    assert.ok(stderr.split('\n').includes(message('== web', 'v16.20.2')), stderr);
     const configured = log.filter((l) => l.startsWith('cmake --preset')).map((l) => l.split(' ')[2]);
     assert.deepEqual(configured, ['ci', 'asan', 'windows']);
   });
 
-  it('tools/test runs the web suite with node 20', () => {
-    const { status, stdout, stderr, log } = run('test', 'v20.20.2');
-    assert.equal(status, 0, stdout + stderr);
-    const configured = log.filter((l) => l.startsWith('cmake --preset')).map((l) => l.split(' ')[2]);
-    assert.deepEqual(configured, ['ci', 'asan', 'windows', 'web']);
-    assert.ok(log.includes('ctest --preset web'), log.join('\n'));
-  });
+  // Debian 12's own node and Debian 13's.
+  for (const version of ['v18.20.4', 'v20.19.2']) {
+    it(`setup-deps runs npm ci with node ${version}`, () => {
+      const { status, stderr, log } = run('setup-deps', version);
+      assert.equal(status, 0, stderr);
+      assert.ok(!stderr.includes('Node.js'), stderr);
+      assert.deepEqual(log.filter((l) => l.startsWith('npm')),
+        ['npm ci --ignore-scripts --no-audit --no-fund --loglevel=error']);
+    });
+
+    it(`tools/test runs the web suite with node ${version}`, () => {
+      const { status, stdout, stderr, log } = run('test', version);
+      assert.equal(status, 0, stdout + stderr);
+      const configured = log.filter((l) => l.startsWith('cmake --preset')).map((l) => l.split(' ')[2]);
+      assert.deepEqual(configured, ['ci', 'asan', 'windows', 'web']);
+      assert.ok(log.includes('ctest --preset web'), log.join('\n'));
+    });
+  }
 });

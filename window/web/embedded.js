@@ -1,15 +1,16 @@
-// Linked into the page's script ahead of emscripten's own code. The module
-// is carried in the script itself (-sSINGLE_FILE=1), as a data: URL; made
-// from there, it needs no fetch, which a page opened from disk could not
-// make and which the page's policy (connect-src 'none') forbids.
-// emscripten would fetch even a data: URL: this hook makes the module from
-// the bytes the script carries instead, and a failure aborts, as
-// emscripten's own way does.
-Module['instantiateWasm'] = function (imports, receiveInstance) {
-  WebAssembly.instantiate(getBinary(wasmBinaryFile), imports).then(function (made) {
-    receiveInstance(made.instance, made.module);
-  }, function (reason) {
-    abort(reason);
-  });
-  return {};
-};
+// The first lines of every page's script, ahead of the code emscripten
+// makes for the module. The build writes the module's bytes in below, as
+// base64 text, and they are handed to emscripten as Module.wasmBinary, the
+// module's bytes as its Module object takes them: emscripten then makes
+// the module from them and fetches nothing. A page opened from disk could
+// fetch no module file, and the page's policy allows no fetch at all, not
+// even of a data: URL.
+var Module = typeof Module !== 'undefined' ? Module : {};
+Module['wasmBinary'] = (function (text) {
+  var chars = atob(text);
+  var bytes = new Uint8Array(chars.length);
+  for (var i = 0; i < chars.length; ++i) {
+    bytes[i] = chars.charCodeAt(i);
+  }
+  return bytes;
+})('@MODULE_BASE64@');

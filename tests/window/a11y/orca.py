@@ -185,6 +185,20 @@ class Orca:
         except Failure:
             raise Failure("%s; Orca said %r" % (what, self.log.utterances()[after:]))
 
+    def settle(self, quiet, seconds):
+        """Waits up to `seconds` until Orca's log has taken no line for
+        `quiet` seconds. Orca 48 goes on setting itself up for a moment
+        after it has presented the focus at start; a key pressed in that
+        moment is heard, but what it does is not presented."""
+        seen = [len(self.log.lines), time.monotonic()]
+
+        def done():
+            count = len(self.log.lines)
+            if count != seen[0]:
+                seen[:] = [count, time.monotonic()]
+            return time.monotonic() - seen[1] >= quiet
+        a11ysession.wait_for(done, seconds, "Orca to settle after its start")
+
     def step(self, act, what, expected, wrong, seconds):
         """Does `act` (named `what`), waits up to `seconds` for `expected`,
         gives Orca half a second to say the rest, and fails if it said any

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { describe, it } from 'node:test';
 
-import { openPage, state, useChromium } from './lib/browser.mjs';
+import { openPage, state, textOf, useChromium } from './lib/browser.mjs';
 import * as tables from './lib/tables.mjs';
 
 const require = createRequire(import.meta.url);
@@ -13,9 +13,9 @@ const axe = require('axe-core');
 
 const shared = useChromium();
 
-async function axTree(context, page) {
-  // The session ends with the context.
-  const cdp = await context.newCDPSession(page);
+async function axTree(page) {
+  // The session ends with the page.
+  const cdp = await page.createCDPSession();
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
   const shown = nodes.filter((n) => !n.ignored);
   const prop = (node, name) => node.properties?.find((p) => p.name === name)?.value.value;
@@ -59,7 +59,7 @@ describe('the accessibility tree', { timeout: 60000 }, () => {
   it('shows the buttons as toggle buttons, the value box by its label, the drawing not at all', async () => {
     const { context, page, problems } = await openPage(shared);
     try {
-      let tree = await axTree(context, page);
+      let tree = await axTree(page);
       assert.equal(tree.root.role, 'RootWebArea');
       assert.equal(tree.root.name, tables.TITLE);
       assert.equal(tree.byRole('main').length, 1);
@@ -80,7 +80,7 @@ describe('the accessibility tree', { timeout: 60000 }, () => {
 
       await page.click('#Command2');
       await page.click('#Command8');
-      tree = await axTree(context, page);
+      tree = await axTree(page);
       assert.deepEqual(tree.byRole('button').map((b) => [b.name, b.pressed, b.description]),
         tables.rows.map((r) => [r.caption, String(r.button === 'Command2' || r.button === 'Command8'),
           r.button === 'Command2' || r.button === 'Command8' ? lit : unlit]));
@@ -93,7 +93,7 @@ describe('the accessibility tree', { timeout: 60000 }, () => {
       assert.equal(hidden, true, 'the status region can be seen');
       assert.equal((await state(page)).focused, 'Command8');
       await page.click('#Command8');
-      tree = await axTree(context, page);
+      tree = await axTree(page);
       assert.equal(tree.byRole('button')[7].pressed, 'false');
       assert.equal(tree.byRole('button')[7].description, unlit);
       assert.equal(tree.byRole('textbox')[0].value, '2');
@@ -109,10 +109,10 @@ describe('the accessibility tree', { timeout: 60000 }, () => {
     try {
       await page.evaluate(() => document.getElementById('Line4').remove());
       await page.click('#Command4');
-      const tree = await axTree(context, page);
+      const tree = await axTree(page);
       const [alert] = tree.byRole('alert');
       assert.equal(alert.live, 'assertive');
-      assert.equal(await page.textContent('[role=alert]'), 'reading BorderColor of Line4 failed');
+      assert.equal(await textOf(page, '[role=alert]'), 'reading BorderColor of Line4 failed');
       assert.ok(tree.byRole('button').every((b) => b.disabled), 'a button is still enabled');
       assert.equal(tree.byRole('textbox')[0].disabled, true);
     } finally {
@@ -135,7 +135,7 @@ describe('the audit with axe-core', { timeout: 60000 }, () => {
       await audit(page, 'after presses');
       await page.evaluate(() => document.getElementById('Shape1').remove());
       await page.click('#Command8');
-      assert.notEqual(await page.textContent('[role=alert]'), '');
+      assert.notEqual(await textOf(page, '[role=alert]'), '');
       await audit(page, 'with the failure showing');
     } finally {
       await context.close();

@@ -1,15 +1,18 @@
 // A page whose module cannot start: its script missing, refused by the
-// policy or failing as it runs, a browser without WebAssembly, a module
-// that is no WebAssembly, and one that aborts at start; each on a test page
-// made as the page is. In every case the alert region says in one line why
-// it could not start, every control is disabled, a press kept from before
-// is dropped, nothing a user does changes anything, and axe-core finds no
-// violation. And a module that stops once it has started does the same.
+// policy, failing as it runs or rejecting a promise that nothing catches, a
+// browser without WebAssembly, a module that is no WebAssembly, and one
+// that aborts at start; each on a test page made as the page is. In every
+// case the alert region says in one line why it could not start, every
+// control is disabled, a press kept from before is dropped, nothing a user
+// does changes anything, and axe-core finds no violation. And a module that
+// stops once it has started does the same.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { describe, it } from 'node:test';
 
-import { openPage, state, useChromium } from './lib/browser.mjs';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+import { openPage, state, textOf, useChromium } from './lib/browser.mjs';
 import * as tables from './lib/tables.mjs';
 
 const require = createRequire(import.meta.url);
@@ -40,6 +43,12 @@ const cases = [
     path: 'test/throws.html',
     hold: '/test/throws.js',
     alert: /^szegmens could not start: its script throws\.js failed \((Uncaught )?Error: a test script that fails as it runs\)$/,
+  },
+  {
+    name: 'its script rejects a promise that nothing catches',
+    path: 'test/rejects.html',
+    hold: '/test/rejects.js',
+    alert: `${CANNOT}an error (Error: a test script whose promise nothing catches)`,
   },
   {
     name: 'the browser has no WebAssembly',
@@ -75,7 +84,7 @@ async function audit(page, what) {
 }
 
 const alertShown = (page) =>
-  page.waitForFunction(() => document.querySelector('[role=alert]').textContent !== '', null, { timeout: 10000 });
+  page.waitForFunction(() => document.querySelector('[role=alert]').textContent !== '', { timeout: 10000 });
 
 // The page as a failure leaves it: every control disabled, nothing lit,
 // the value box empty and no press kept.
@@ -107,7 +116,7 @@ describe('a page whose module cannot start', { timeout: 90000 }, () => {
           release();
         }
         await alertShown(page);
-        const shown = await page.textContent('[role=alert]');
+        const shown = await textOf(page, '[role=alert]');
         if (typeof alert === 'string') {
           assert.equal(shown, alert);
         } else {
@@ -122,9 +131,9 @@ describe('a page whose module cannot start', { timeout: 90000 }, () => {
         await page.evaluate(() => document.querySelectorAll('#Form1 > button').forEach((b) => b.click()));
         await page.keyboard.press('Tab');
         await page.keyboard.press('Space');
-        await page.waitForTimeout(200);
+        await sleep(200);
         await checkStopped(page, '');
-        assert.equal(await page.textContent('[role=alert]'), shown);
+        assert.equal(await textOf(page, '[role=alert]'), shown);
         await audit(page, 'with the alert showing');
       } finally {
         release();
@@ -141,7 +150,7 @@ describe('a page whose module cannot start', { timeout: 90000 }, () => {
       // emscripten's abort(), which every abort of the module ends in.
       await page.evaluate(() => { setTimeout(() => abort('a test abort')); });
       await alertShown(page);
-      const shown = await page.textContent('[role=alert]');
+      const shown = await textOf(page, '[role=alert]');
       assert.equal(shown, 'szegmens stopped: its module aborted (a test abort)');
       assert.equal(problems[0], `console error: ${shown}`);
       await press(page, 'Command3');

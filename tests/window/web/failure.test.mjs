@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 
-import { moduleReady, openPage, state, useChromium } from './lib/browser.mjs';
+import { moduleReady, openPage, state, textOf, useChromium } from './lib/browser.mjs';
 import * as tables from './lib/tables.mjs';
 
 const shared = useChromium();
@@ -14,21 +14,22 @@ const UNLIT = String(tables.UNLIT_VALUE);
 const LIT = String(tables.LIT_VALUE);
 
 // Each case: the page, what is done to it before the press, the button
-// pressed, the description, and the colours written by then.
+// pressed, the description, and the colours written by then (null where
+// the element is gone).
 const cases = [
   {
     name: 'a segment taken out of the page',
     spoil: () => document.getElementById('Line3').remove(),
     press: 'Command3',
     description: 'reading BorderColor of Line3 failed',
-    written: [UNLIT, UNLIT, undefined, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT],
+    written: [UNLIT, UNLIT, null, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT],
   },
   {
     name: 'the point taken out of the page',
     spoil: () => document.getElementById('Shape1').remove(),
     press: 'Command8',
     description: 'reading FillColor of Shape1 failed',
-    written: [UNLIT, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT, undefined],
+    written: [UNLIT, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT, null],
   },
   {
     name: 'a colour that is no number',
@@ -65,10 +66,10 @@ describe('a failed control operation', { timeout: 60000 }, () => {
           await page.click('#Command7');
           await page.evaluate(spoil);
         }
-        assert.equal(await page.textContent('[role=alert]'), '');
+        assert.equal(await textOf(page, '[role=alert]'), '');
         await page.click(`#${press}`);
         await page.waitForFunction(() => document.querySelector('[role=alert]').textContent !== '');
-        assert.equal(await page.textContent('[role=alert]'), description);
+        assert.equal(await textOf(page, '[role=alert]'), description);
         assert.deepEqual(problems, [`console error: szegmens: fatal error: ${description}`]);
         const controls = await page.$$eval('#Form1 > button, #Form1 > input',
           (all) => all.map((e) => [e.id, e.disabled]));
@@ -82,7 +83,7 @@ describe('a failed control operation', { timeout: 60000 }, () => {
         const now = await page.evaluate(() =>
           ['Line1', 'Line2', 'Line3', 'Line4', 'Line5', 'Line6', 'Line7', 'Shape1'].map((id) => {
             const e = document.getElementById(id);
-            return e ? e.dataset.borderColor ?? e.dataset.fillColor : undefined;
+            return e ? e.dataset.borderColor ?? e.dataset.fillColor : null;
           }));
         assert.deepEqual(now, written);
         const value = await page.evaluate(() => document.getElementById('Text1')?.value);
@@ -100,7 +101,7 @@ describe('a failed control operation', { timeout: 60000 }, () => {
   it('makes none of the presses kept from before the module had loaded after one fails', async () => {
     const { context, page, problems, release } = await openPage(shared, { hold: '/szegmens.js' });
     try {
-      await page.waitForSelector('#Command8');
+      await page.waitForSelector('#Command8', { visible: true });
       await page.evaluate(() => document.getElementById('Line3').remove());
       await page.click('#Command1'); // a: lit
       await page.click('#Command3'); // c: fails
@@ -108,7 +109,7 @@ describe('a failed control operation', { timeout: 60000 }, () => {
       release();
       await moduleReady(page);
       await page.waitForFunction(() => document.querySelector('[role=alert]').textContent !== '');
-      assert.equal(await page.textContent('[role=alert]'), 'reading BorderColor of Line3 failed');
+      assert.equal(await textOf(page, '[role=alert]'), 'reading BorderColor of Line3 failed');
       const now = await state(page);
       assert.equal(now.value, '1');
       assert.deepEqual(now.pressed.slice(0, 2), ['true', 'false']);
@@ -124,7 +125,7 @@ describe('a failed control operation', { timeout: 60000 }, () => {
       for (const row of tables.rows) {
         await page.click(`#${row.button}`);
       }
-      assert.equal(await page.textContent('[role=alert]'), '');
+      assert.equal(await textOf(page, '[role=alert]'), '');
       assert.deepEqual(await page.$$eval('#Form1 > button, #Form1 > input', (all) => all.filter((e) => e.disabled).map((e) => e.id)), []);
       assert.equal((await state(page)).value, '255');
     } finally {

@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { after, before, describe, it } from 'node:test';
 
-import { PAGE_DIR, within } from './lib/browser.mjs';
-import { closeFirefox, launchFirefox, newFirefoxPage } from './lib/firefox.mjs';
+import { PAGE_DIR, newPage, within } from './lib/browser.mjs';
+import { closeFirefox, launchFirefox } from './lib/firefox.mjs';
 import { decodePng } from './lib/png.mjs';
 import * as tables from './lib/tables.mjs';
 
@@ -55,10 +55,10 @@ async function drawn(page) {
 describe('the page in Firefox', { timeout: 30000 }, () => {
   it('draws, focuses and presses as in Chromium', async () => {
     const problems = [];
-    const page = await newFirefoxPage(browser, problems);
+    const page = await newPage(browser, problems);
     try {
       await page.goto(url);
-      await page.waitForFunction(() => typeof Module === 'object' && Module.calledRun === true,
+      await page.waitForFunction(() => document.querySelector('#Form1[data-ready]') !== null,
         { timeout: 10000 });
       const now = () => page.evaluate(() => ({
         focused: document.activeElement.id,

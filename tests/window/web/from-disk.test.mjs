@@ -1,7 +1,7 @@
 // The page as a user who downloads it gets it: the zip that `cpack` makes,
 // unzipped into a folder of its own, and its index.html opened from disk
-// (file://), with nothing serving it, in Chromium (playwright-core) and in
-// Firefox ESR (puppeteer-core), as the release checks it (lib/fromdisk.mjs).
+// (file://), with nothing serving it, in Chromium and in Firefox ESR (both
+// driven by puppeteer-core), as the release checks it (lib/fromdisk.mjs).
 // In each, b and then c are pressed: the box says 2 and then 6, both
 // elements are lit as written and as drawn, nothing goes to the console and
 // nothing but file: and data: URLs is asked for.

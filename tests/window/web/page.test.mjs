@@ -6,7 +6,7 @@ import { createHash } from 'node:crypto';
 import { readdirSync } from 'node:fs';
 import { describe, it } from 'node:test';
 
-import { PAGE_DIR, moduleReady, openPage, state, useChromium } from './lib/browser.mjs';
+import { PAGE_DIR, moduleReady, openPage, shiftTab, state, textOf, useChromium } from './lib/browser.mjs';
 import * as tables from './lib/tables.mjs';
 
 const shared = useChromium();
@@ -33,7 +33,7 @@ describe('the page', { timeout: 60000 }, () => {
   it('starts with every element unlit, the value box empty, Command1 focused', () =>
     onPage(async (page) => {
       assert.equal(await page.title(), tables.TITLE);
-      assert.equal(await page.getAttribute('html', 'lang'), 'hu');
+      assert.equal(await page.$eval('html', (e) => e.getAttribute('lang')), 'hu');
       const headings = await page.$$eval('h1, h2, h3, h4, h5, h6', (h) => h.map((e) => e.textContent));
       assert.deepEqual(headings, [tables.TITLE]);
       assert.equal(await page.$eval('main h1 + #Form1', (e) => e.tagName), 'DIV');
@@ -45,7 +45,7 @@ describe('the page', { timeout: 60000 }, () => {
       });
       const captions = await page.$$eval('#Form1 > button', (b) => b.map((e) => [e.id, e.textContent]));
       assert.deepEqual(captions, tables.rows.map((r) => [r.button, r.caption]));
-      assert.equal(await page.textContent('#Label1'), tables.LABEL);
+      assert.equal(await textOf(page, '#Label1'), tables.LABEL);
       assert.equal(await page.$eval('#Text1', (e) => e.labels[0].id), 'Label1');
     }));
 
@@ -80,7 +80,7 @@ describe('the page', { timeout: 60000 }, () => {
       assert.ok(problems.length >= 2 && problems.every((p) => /Content Security Policy/.test(p)),
         problems.join('; '));
       // Neither stopped the page.
-      assert.equal(await page.textContent('[role=alert]'), '');
+      assert.equal(await textOf(page, '[role=alert]'), '');
       problems.length = 0;
       for (const row of tables.rows) {
         await page.click(`#${row.button}`);
@@ -150,7 +150,7 @@ describe('the page', { timeout: 60000 }, () => {
         assert.equal((await state(page)).focused, id);
       }
       for (const id of order.slice(0, -1).reverse()) {
-        await page.keyboard.press('Shift+Tab');
+        await shiftTab(page);
         assert.equal((await state(page)).focused, id);
       }
     }));
@@ -180,8 +180,10 @@ describe('the page', { timeout: 60000 }, () => {
       assert.equal((await state(page)).value, 'hello 42');
       await page.click('#Command7');
       assert.equal((await state(page)).value, '64');
-      await page.fill('#Text1', '');
+      // All of it selected and typed over.
+      await page.$eval('#Text1', (e) => e.select());
       await page.keyboard.type('x');
+      assert.equal((await state(page)).value, 'x');
       await page.click('#Command7');
       assert.equal((await state(page)).value, '0');
     }));
@@ -226,9 +228,10 @@ describe('the page', { timeout: 60000 }, () => {
   it('loses no press made before the module has loaded', () =>
     onPage(async (page, release) => {
       // The page is drawn and focused, the module still on its way.
-      await page.waitForSelector('#Command8');
+      await page.waitForSelector('#Command8', { visible: true });
       const ready = () => page.$eval('#Form1', (e) => e.hasAttribute('data-ready'));
-      assert.equal(await page.evaluate(() => Module.calledRun === true), false);
+      // Its script has not run: the module's bytes are not there yet.
+      assert.equal(await page.evaluate(() => Module.wasmBinary === undefined), true);
       assert.equal(await ready(), false);
       await page.keyboard.press('Space'); // a, focused at start
       await page.click('#Command3');
@@ -239,7 +242,6 @@ describe('the page', { timeout: 60000 }, () => {
       assert.equal((await state(page)).value, '');
       release();
       await moduleReady(page);
-      // Form1 marks itself ready once it has taken the page.
       assert.equal(await ready(), true);
       const now = await state(page);
       assert.equal(now.value, String(1 + 128 + 2));

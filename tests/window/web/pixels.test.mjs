@@ -24,7 +24,9 @@ async function grabForm(page, scale) {
     const r = e.getBoundingClientRect();
     return { x: r.left, y: r.top, width: r.width, height: r.height };
   });
-  const shot = decodePng(await page.screenshot({ clip: box, scale: 'device' }));
+  // Clipped to the viewport, the shot is the page's own pixels, in device
+  // pixels.
+  const shot = decodePng(Buffer.from(await page.screenshot({ clip: box, captureBeyondViewport: false })));
   assert.equal(shot.width, tables.client.width * scale);
   return (x, y) => {
     const seen = [];
@@ -122,7 +124,7 @@ for (const { name, scale, forcedColors } of drawings) {
         for (const row of tables.rows) {
           await page.click(`#${row.button}`);
         }
-        assert.equal(await page.inputValue('#Text1'), '255');
+        assert.equal(await page.$eval('#Text1', (e) => e.value), '255');
         // The pressed button keeps the focus and its ring: away from it.
         await page.focus('#Text1');
         checkElements(await grabForm(page, scale), tables.LIT, face, text);

@@ -72,9 +72,14 @@ class PageSession(a11ysession.Session):
                     "--disable-sync", "--disable-features=Translate",
                     "--force-renderer-accessibility", "--password-store=basic",
                     "--ozone-platform=x11", "--disable-gpu", "--window-size=600,480",
-                    "--window-position=0,0", "--app=" + self.url]
-        if os.geteuid() == 0:
-            chromium.append("--no-sandbox")  # Chromium will not start as root without it
+                    "--window-position=0,0", "--app=" + self.url,
+                    # No sandbox, as the other page tests start Chromium:
+                    # it will not start as root with one, nor where it can
+                    # make none (in a chroot, with no setuid sandbox
+                    # installed); the page is the test's own. Without
+                    # --test-type the window shows a bar about that flag,
+                    # which Orca would read.
+                    "--no-sandbox", "--test-type"]
         return super()._spawn(chromium, log, **kwargs)
 
     def _find_window(self):
@@ -100,6 +105,7 @@ def test(session):
         orca.said(["a toggle button not pressed.", UNLIT + "."], 0,
                   "Orca to present the first button", 30)
         print("start: %r" % log.utterances())
+        orca.settle(1, 15)
         if any("translat" in said.lower() for said in log.utterances()):
             raise Failure("Orca read a translation offer: %r" % log.utterances())
         for key, expected, wrong in STEPS:

@@ -1,11 +1,12 @@
 // What the page's browser tests share: the page served on 127.0.0.1 by
-// tools/serve's server, Debian's Chromium driven by playwright-core, and a
-// page opened in a context of its own that records every console error,
-// page error, dialog and request that leaves the page's own server.
+// tools/serve's server, Debian's Chromium driven over CDP by
+// puppeteer-core, and a page opened in a browser context of its own that
+// records every console error, page error, dialog and request that leaves
+// the page's own server.
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { after, before } from 'node:test';
-import { chromium } from 'playwright-core';
+import puppeteer from 'puppeteer-core';
 
 const require = createRequire(import.meta.url);
 const { serve } = require('../../../../tools/serve');
@@ -45,28 +46,51 @@ export function within(ms, what, promise) {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
-// Debian's headless Chromium, started and ended within deadlines.
-export function launchChromium() {
-  return within(20000, 'Chromium to start', chromium.launch({
+// Debian's headless Chromium, started and ended within deadlines. No
+// sandbox: Chromium will not start as root with one, nor where it can make
+// none (in a chroot, with no setuid sandbox installed), and the tests open
+// only the page and its test pages.
+export async function launchChromium() {
+  const launching = puppeteer.launch({
+    browser: 'chrome',
     executablePath: browserPath('CHROMIUM', 'chromium'),
-    args: CHROMIUM_FLAGS,
+    headless: true,
+    args: [...CHROMIUM_FLAGS, '--no-sandbox'],
     timeout: 20000,
-  }));
+  });
+  try {
+    return await within(20000, 'Chromium to start', launching);
+  } catch (error) {
+    // A launch that comes through after all is ended at once.
+    launching.then((late) => late.process()?.kill('SIGKILL'), () => {});
+    throw error;
+  }
 }
 
-export function closeChromium(browser) {
-  return within(10000, 'Chromium to end', browser.close()).catch(() => {});
+// Closes Chromium, and kills it if it does not close in time.
+export async function closeChromium(browser) {
+  const chromium = browser.process();
+  await within(10000, 'Chromium to end', browser.close()).catch(() => chromium?.kill('SIGKILL'));
 }
 
 // Records every console error and warning and every page error of a
-// Chromium page into `problems`.
+// page into `problems`.
 export function recordErrors(page, problems) {
   page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') {
+    if (message.type() === 'error' || message.type() === 'warn') {
       problems.push(`console ${message.type()}: ${message.text()}`);
     }
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+}
+
+// A new page of `browser` (Chromium or Firefox) whose errors go into
+// `problems`.
+export async function newPage(browser, problems) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(10000);
+  recordErrors(page, problems);
+  return page;
 }
 
 // Before the tests of a file: the server (the page at /, the test pages
@@ -96,53 +120,65 @@ export function useChromium() {
   return shared;
 }
 
-// A page of its own at `path`, in a new context at device pixel ratio
-// `scale`, with forced colours (a contrast theme) when `forcedColors` is
-// 'active'. `problems` gets every console error, page error, dialog and
-// request to anywhere but the server. With `hold` (the end of a URL, such
-// as 'szegmens.js'), that file is not served until `release()` is called;
-// `initScript` runs in the page before any of its own. Unless `ready` is
-// false, it resolves once the module runs; else once the page has loaded
-// (or, while a file is held, once it is there at all).
+// A page of its own at `path`, in a new browser context at device pixel
+// ratio `scale`, with forced colours (a contrast theme) when
+// `forcedColors` is 'active'. `problems` gets every console error, page
+// error, dialog and request to anywhere but the server. With `hold` (the
+// end of a URL, such as 'szegmens.js'), that file is not served until
+// `release()` is called; `initScript` runs in the page before any of its
+// own. Unless `ready` is false, it resolves once the module runs; else
+// once the page has loaded (or, while a file is held, once it is there at
+// all).
 export async function openPage(shared, {
   path = '', scale = 1, forcedColors = 'none', hold = null, initScript = null, ready = hold === null,
 } = {}) {
-  const context = await shared.browser.newContext({
-    deviceScaleFactor: scale,
-    forcedColors,
-    viewport: { width: 480, height: 420 },
-  });
+  const context = await shared.browser.createBrowserContext();
+  const page = await context.newPage();
+  page.setDefaultTimeout(10000);
+  await page.setViewport({ width: 480, height: 420, deviceScaleFactor: scale });
+  if (forcedColors !== 'none') {
+    // puppeteer-core emulates no forced colours itself: CDP does, for as
+    // long as this session lasts, which ends with the page.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: forcedColors }] });
+  }
   if (initScript) {
-    await context.addInitScript(initScript);
+    await page.evaluateOnNewDocument(initScript);
   }
   const problems = [];
   let release = () => {};
   const held = new Promise((resolve) => { release = resolve; });
-  await context.route('**/*', async (route) => {
-    const url = route.request().url();
+  await page.setRequestInterception(true);
+  page.on('request', async (request) => {
+    const url = request.url();
+    // A data: URL is no request to anywhere, and cannot be held.
+    if (url.startsWith('data:')) {
+      return;
+    }
     if (!url.startsWith(shared.url)) {
       problems.push(`request to ${url}`);
-      await route.abort();
+      await request.abort().catch(() => {});
       return;
     }
     if (hold !== null && url.endsWith(hold)) {
       await held;
     }
-    await route.continue();
+    await request.continue().catch(() => {});
   });
-  const page = await context.newPage();
-  page.setDefaultTimeout(10000);
   recordErrors(page, problems);
-  // Playwright dismisses dialogs by itself: the page opens none, so each
-  // one is a problem.
+  // The page opens no dialog: each one is a problem, dismissed so that it
+  // does not block the page.
   page.on('dialog', (dialog) => {
     problems.push(`dialog: ${dialog.message()}`);
     dialog.dismiss().catch(() => {});
   });
-  // A held deferred script holds DOMContentLoaded too.
-  await page.goto(shared.url + path, { waitUntil: hold === null ? 'load' : 'commit' });
-  if (hold !== null) {
-    await page.waitForSelector('#Form1 + [role=alert]', { state: 'attached' });
+  if (hold === null) {
+    await page.goto(shared.url + path, { waitUntil: 'load' });
+  } else {
+    // A held deferred script holds DOMContentLoaded and the load too: the
+    // page is there once its form is.
+    page.goto(shared.url + path, { waitUntil: 'load', timeout: 0 }).catch(() => {});
+    await page.waitForSelector('#Form1 + [role=alert]');
   }
   if (ready) {
     await moduleReady(page);
@@ -150,10 +186,23 @@ export async function openPage(shared, {
   return { context, page, problems, release };
 }
 
-// The module has run its main(): Form1 has taken the page.
+// The module has run its main(): Form1 has taken the page and marked
+// itself ready, as it does whichever emscripten made the module.
 export function moduleReady(page) {
-  return page.waitForFunction(() => typeof Module === 'object' && Module.calledRun === true,
-    null, { timeout: 10000 });
+  return page.waitForFunction(() => document.querySelector('#Form1[data-ready]') !== null,
+    { timeout: 10000 });
+}
+
+// The text of the element `selector`.
+export function textOf(page, selector) {
+  return page.$eval(selector, (e) => e.textContent);
+}
+
+// Shift+Tab, as a user presses it.
+export async function shiftTab(page) {
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
 }
 
 // The state a user can see and a test needs: each button's aria-pressed,

@@ -28,15 +28,3 @@ export async function closeFirefox(browser) {
   const firefox = browser.process();
   await within(5000, 'Firefox to end', browser.close()).catch(() => firefox?.kill('SIGKILL'));
 }
-
-// A new page that records every console error and warning and page error
-// into `problems`.
-export async function newFirefoxPage(browser, problems) {
-  const page = await browser.newPage();
-  page.setDefaultTimeout(10000);
-  page.on('console', (m) => {
-    if (m.type() === 'error' || m.type() === 'warn') problems.push(`console ${m.type()}: ${m.text()}`);
-  });
-  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  return page;
-}

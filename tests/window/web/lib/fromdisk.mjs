@@ -1,47 +1,31 @@
 // The page as a user who downloads it gets it: a folder's index.html
 // opened from disk (file://), with nothing serving it, in Debian's
-// Chromium (playwright-core) or Firefox ESR (puppeteer-core), where b and
-// then c are pressed. What the page shows after each press, every console
-// error and warning, page error and request for anything but a file: or
-// data: URL are read; checkFromDisk() holds them against what the page
-// must show: the box says 2 and then 6, and b's and then c's element is
-// lit, as written and as drawn. Both the from-disk test and the release's
-// check (from_disk.mjs) run it.
+// Chromium or Firefox ESR, both driven by puppeteer-core (Chromium over
+// CDP, Firefox over WebDriver BiDi), where b and then c are pressed. What
+// the page shows after each press, every console error and warning, page
+// error and request for anything but a file: or data: URL are read;
+// checkFromDisk() holds them against what the page must show: the box
+// says 2 and then 6, and b's and then c's element is lit, as written and
+// as drawn. Both the from-disk test and the release's check (from_disk.mjs)
+// run it.
 //
 // Every step has a deadline, and so has the whole, well under ctest's
 // and the release's, and the browser is ended on every path: closed,
-// and killed if it does not close in time. (A Chromium that does not
-// close in time is killed by playwright-core when node exits.)
+// and killed if it does not close in time.
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-import { closeChromium, launchChromium, recordErrors, within } from './browser.mjs';
-import { closeFirefox, launchFirefox, newFirefoxPage } from './firefox.mjs';
+import { closeChromium, launchChromium, newPage, within } from './browser.mjs';
+import { closeFirefox, launchFirefox } from './firefox.mjs';
 import * as tables from './tables.mjs';
 
 export const BROWSERS = ['Chromium', 'Firefox'];
 
-// How each browser is started, given a page and ended. `ready` waits for
-// a function in the page to return true.
+// How each browser is started and ended.
 const drivers = {
-  Chromium: {
-    launch: launchChromium,
-    async newPage(browser, problems) {
-      const page = await browser.newPage();
-      page.setDefaultTimeout(10000);
-      recordErrors(page, problems);
-      return page;
-    },
-    ready: (page, f) => page.waitForFunction(f, null, { timeout: 10000 }),
-    close: closeChromium,
-  },
-  Firefox: {
-    launch: launchFirefox,
-    newPage: newFirefoxPage,
-    ready: (page, f) => page.waitForFunction(f, { timeout: 10000 }),
-    close: closeFirefox,
-  },
+  Chromium: { launch: launchChromium, close: closeChromium },
+  Firefox: { launch: launchFirefox, close: closeFirefox },
 };
 
 const css = (rgb) => `rgb(${rgb.join(', ')})`;
@@ -74,12 +58,12 @@ export async function openFromDisk(name, folder) {
   const browser = await driver.launch();
   try {
     return await within(30000, `the page from disk in ${name}`, (async () => {
-      const page = await driver.newPage(browser, problems);
+      const page = await newPage(browser, problems);
       page.on('request', (r) => {
         if (!r.url().startsWith('file:') && !r.url().startsWith('data:')) problems.push(`request to ${r.url()}`);
       });
       await page.goto(url);
-      await driver.ready(page, () => document.querySelector('#Form1[data-ready]') !== null).catch(async () => {
+      await page.waitForFunction(() => document.querySelector('#Form1[data-ready]') !== null, { timeout: 10000 }).catch(async () => {
         const alert = await page.evaluate(() => document.querySelector('[role=alert]')?.textContent ?? null)
           .catch(() => null);
         throw new Error(`the page did not become ready in ${name}`

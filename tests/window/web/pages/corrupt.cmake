@@ -2,9 +2,9 @@
 # WebAssembly: its first bytes, the magic word "\0asm", made "\0asn".
 #   cmake -DIN=szegmens.js -DOUT=szegmens-corrupt.js -P corrupt.cmake
 file(READ ${IN} script)
-string(FIND "${script}" "base64,AGFzbQ" at)
+string(FIND "${script}" "'AGFzbQ" at)
 if(at EQUAL -1)
-    message(FATAL_ERROR "${IN} carries no module in a data: URL")
+    message(FATAL_ERROR "${IN} carries no module in base64 text")
 endif()
-string(REPLACE "base64,AGFzbQ" "base64,AGFzbg" script "${script}")
+string(REPLACE "'AGFzbQ" "'AGFzbg" script "${script}")
 file(WRITE ${OUT} "${script}")
