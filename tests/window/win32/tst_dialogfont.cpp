@@ -1,0 +1,93 @@
+// The controls' font: the system's message font, at most 8 points, fitted
+// to the label's box, in the window of this process and by fittingFont().
+#include "dialogfont.h"
+#include "form1test.h"
+#include "labeldrawing.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The message font, at most 8 points, made smaller only as far as the
+// label needs to be drawn whole in its box.
+TEST_F(Form1Test, FontIsTheMessageFontWithTheLabelDrawnWholeInItsBox) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    LOGFONTW used{};
+    ASSERT_TRUE(GetObjectW(form->font(), sizeof(used), &used));
+    EXPECT_STREQ(used.lfFaceName, metrics.lfMessageFont.lfFaceName);
+    const int largest =
+        std::min(static_cast<int>(std::abs(metrics.lfMessageFont.lfHeight)), MulDiv(8, 96, 72));
+    EXPECT_LE(std::abs(used.lfHeight), largest);
+    EXPECT_EQ(howLabelIsDrawn(form->label1()), "whole");
+    if (std::abs(used.lfHeight) < largest) {
+        // Stepped down: one pixel larger would not have been drawn whole.
+        LOGFONTW larger = used;
+        larger.lfHeight += used.lfHeight < 0 ? -1 : 1;
+        const gdi::Font font(CreateFontIndirectW(&larger));
+        SendMessageW(form->label1(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        EXPECT_NE(howLabelIsDrawn(form->label1()), "whole");
+        SendMessageW(form->label1(), WM_SETFONT, reinterpret_cast<WPARAM>(form->font()), TRUE);
+    }
+}
+
+// Given less room than the label needs, the font steps down to the largest
+// size whose label its static control draws whole in that room, but not
+// below 6 points; never above the font's own size or 8 points. Under Wine
+// 8, Tahoma at 14 pixels lays the text out in 101 pixels and draws its ink
+// two columns further: the room of 101 takes 13 pixels.
+TEST_F(Form1Test, FittedFontIsTheLargestWhoseLabelIsDrawnWhole) {
+    struct Fit {
+        int start; // the font's height, in pixels
+        UINT dpi;
+        int room;
+    };
+    const Fit fits[] = {
+        {11, 96, 81},   {11, 96, 80},   {11, 96, 74},   {11, 96, 60},   {11, 96, 1},
+        {16, 144, 121}, {16, 144, 115}, {16, 144, 105}, {16, 144, 101}, {16, 144, 95},
+        {16, 144, 1},   {20, 144, 140}, // over 8 points: 16 pixels at most
+    };
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    const HWND label = form->label1();
+    for (const Fit& fit : fits) {
+        SCOPED_TRACE(std::to_string(fit.start) + " px at " + std::to_string(fit.dpi) + " dpi in " +
+                     std::to_string(fit.room));
+        LOGFONTW start = metrics.lfMessageFont;
+        start.lfHeight = -fit.start;
+        const gdi::Font font = fittingFont(start, fit.room, fit.dpi);
+        LOGFONTW made{};
+        ASSERT_TRUE(GetObjectW(font.get(), sizeof(made), &made));
+        EXPECT_STREQ(made.lfFaceName, start.lfFaceName);
+        const int height = std::abs(made.lfHeight);
+        const int largest = std::min(fit.start, MulDiv(8, static_cast<int>(fit.dpi), 72));
+        EXPECT_LE(height, largest);
+        // The label as wide as the room and tall enough to show a wrapped
+        // line.
+        SetWindowPos(label, nullptr, 0, 0, fit.room, 33, SWP_NOMOVE | SWP_NOZORDER);
+        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+        if (height > smallestFontHeight(fit.dpi)) {
+            EXPECT_EQ(howLabelIsDrawn(label), "whole");
+        } else {
+            EXPECT_EQ(height, MulDiv(6, static_cast<int>(fit.dpi), 72));
+        }
+        if (height < largest) {
+            LOGFONTW larger = made;
+            larger.lfHeight += made.lfHeight < 0 ? -1 : 1;
+            const gdi::Font next(CreateFontIndirectW(&larger));
+            SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(next.get()), TRUE);
+            EXPECT_NE(howLabelIsDrawn(label), "whole") << "a pixel larger is drawn whole too";
+        }
+        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(form->font()), TRUE);
+    }
+}
+
+} // namespace
