@@ -64,8 +64,10 @@ deb)
             awk -v p="$1" -v v="${2:-}" '$0 == p || (v && index($0, p " (>= ") == 1) { f = 1 }
                                           END { exit !f }'
     }
+    # Debian 13's 64-bit time_t transition renamed some (libqt6core6t64).
     for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-        depends_on "$package" versioned || fail "Depends lacks a versioned $package: $depends"
+        depends_on "$package" versioned || depends_on "${package}t64" versioned ||
+            fail "Depends lacks a versioned $package: $depends"
     done
     depends_on qt6-qpa-plugins || fail "Depends lacks qt6-qpa-plugins: $depends"
     # Qt's X11 platform plugin, which Qt loads to open the window, and every
