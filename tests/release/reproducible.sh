@@ -105,6 +105,45 @@ fi
 
 a=$first/dist
 b=$second/dist
+# Each release holds the four files, and its SHA256SUMS one line for each
+# that checks.
+full=$(sed -n '/^project(/,/)/s/^ *VERSION \([0-9][0-9.]*\).*/\1/p' "$first/CMakeLists.txt")
+major=${full%%.*}
+minor=$(echo "$full" | cut -d. -f2)
+if [ "$minor" -lt 10 ]; then shown=$major.0$minor; else shown=$major.$minor; fi
+for dist in "$a" "$b"; do
+    sh "$first/tests/release/check_sums.sh" "$dist" "szegmens_${shown}_$(dpkg --print-architecture).deb" \
+        "szegmens-$shown-win64.zip" "szegmens-$shown-web.zip" "szegmens-$shown.tar.gz" ||
+        fail "$dist and its SHA256SUMS do not agree"
+done
+
+# A release leaves its unpacked source archive as the tests need it: there,
+# the test command's presets (tools/test) configure anew with their tests.
+unpacked=$first/build/release/unpacked/szegmens-$shown
+[ -x "$unpacked/tools/release" ] || fail "the release left no unpacked source archive in $unpacked"
+presets=$(sed -n 's/^for preset in \(.*\); do$/\1/p' "$unpacked/tools/test")
+[ -n "$presets" ] || fail "no presets found in $unpacked/tools/test"
+for preset in $presets; do
+    (cd "$unpacked" && exec setsid cmake --preset "$preset") >"$work/configure-$preset.log" 2>&1 &
+    pids="$pids $!"
+done
+status=0
+for pid in $pids; do
+    wait "$pid" || status=1
+done
+pids=""
+for preset in $presets; do
+    found=$(cd "$unpacked" && ctest --preset "$preset" -N 2>&1 | sed -n 's/^Total Tests: //p')
+    if [ "${found:-0}" -eq 0 ]; then
+        tail -n 20 "$work/configure-$preset.log" | sed 's/^/  /' >&2
+        echo "reproducible: after a release, the $preset preset configures with no tests" >&2
+        status=1
+    else
+        echo "reproducible: after the release, the $preset preset has $found tests"
+    fi
+done
+[ "$status" -eq 0 ] || fail "a release leaves its source tree unfit for the tests"
+
 listed_a=$(cd "$a" && ls)
 listed_b=$(cd "$b" && ls)
 [ "$listed_a" = "$listed_b" ] || fail "the releases hold different files:

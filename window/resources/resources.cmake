@@ -4,22 +4,10 @@
 # and, on Linux, the desktop entry, the AppStream metainfo, the manual page,
 # the licence and changelog as Debian reads them; their install rules.
 
-# The window's title, written once, in window/texts.h: the resource script,
-# the desktop entry and the metainfo take it from there, so a change to it
-# configures them anew.
-set(texts_h ${PROJECT_SOURCE_DIR}/window/texts.h)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${texts_h})
-set(title_regex "^inline constexpr char kTitle\\[\\] = \"([^\"\\\\]+)\";$")
-file(STRINGS ${texts_h} title_line ENCODING UTF-8 REGEX "${title_regex}")
-list(LENGTH title_line title_lines)
-if(NOT title_lines EQUAL 1)
-    message(FATAL_ERROR "${texts_h} has ${title_lines} lines of the form "
-        "'inline constexpr char kTitle[] = \"...\";' (the title, without escapes), "
-        "not one: the program's resources take the window's title from that line")
-endif()
-# The line's semicolon is escaped in the list file(STRINGS) makes.
-string(REGEX MATCH "\"([^\"\\\\]+)\"" title_line "${title_line}")
-set(SZEGMENS_TITLE "${CMAKE_MATCH_1}")
+# The window's title, written once, in window/texts.h (window/texts.cmake
+# reads it): the resource script, the desktop entry and the metainfo take
+# it from there, so a change to it configures them anew.
+set(SZEGMENS_TITLE "${SZEGMENS_TEXT_kTitle}")
 # As XML text, for the metainfo.
 string(REPLACE "&" "&amp;" SZEGMENS_TITLE_XML "${SZEGMENS_TITLE}")
 string(REPLACE "<" "&lt;" SZEGMENS_TITLE_XML "${SZEGMENS_TITLE_XML}")
@@ -123,17 +111,7 @@ endforeach()
 add_custom_target(szegmens_docs ALL DEPENDS ${doc_gz})
 
 # The copyright file in Debian's machine-readable format, with the terms of
-# the licence in LICENSE: what follows its copyright line, each line
-# indented, each blank line a lone point.
-set(license_file ${PROJECT_SOURCE_DIR}/LICENSE)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${license_file})
-file(READ ${license_file} license_text)
-string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" license_copyright "${license_text}")
-set(SZEGMENS_COPYRIGHT "${CMAKE_MATCH_1}")
-string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" license_terms "${license_text}")
-string(STRIP "${license_terms}" license_terms)
-string(REPLACE "\n\n" "\n.\n" license_terms "${license_terms}")
-string(REPLACE "\n" "\n " SZEGMENS_LICENSE_TERMS " ${license_terms}")
+# the licence in LICENSE (cmake/license.cmake reads them).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
 
 # The desktop entry and the metainfo, under the names they are installed as.

@@ -30,8 +30,12 @@ bool hasArguments(const wchar_t* commandLine, std::wstring_view modulePath) {
         return false;
     }
     const wchar_t* p = commandLine;
-    // The program's name: no escapes in it, as a path holds no quote.
-    if (beginsWithPath(p, modulePath)) {
+    // The program's name: no escapes in it, as a path holds no quote. Its
+    // own full path is the name only where the line ends after it or a
+    // blank follows; glued to more characters, it is read as any other
+    // unquoted name.
+    if (beginsWithPath(p, modulePath) &&
+        (p[modulePath.size()] == L'\0' || isBlank(p[modulePath.size()]))) {
         p += modulePath.size();
     } else if (*p == L'"') {
         ++p;

@@ -16,8 +16,8 @@ and are ended and reaped here as well.
 """
 
 import ctypes
+import json
 import os
-import re
 import select
 import shutil
 import signal
@@ -28,18 +28,20 @@ import time
 
 PR_SET_CHILD_SUBREAPER = 36
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
-TEXTS_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "window",
-                       "texts.h")
 
 
 def window_text(name):
-    """One of the window's texts, as window/texts.h writes it: UTF-8
-    between quotes."""
-    with open(TEXTS_H, encoding="utf-8") as f:
-        found = re.search(r'inline constexpr char %s\[\] = "([^"\\]*)";' % name, f.read())
-    if not found:
-        raise SystemExit("no %s in %s, as UTF-8 with no escapes" % (name, TEXTS_H))
-    return found.group(1)
+    """One of the window's texts, from the texts.json that the build writes
+    from window/texts.h and SZEGMENS_TEXTS names."""
+    path = os.environ.get("SZEGMENS_TEXTS")
+    if not path:
+        raise SystemExit("SZEGMENS_TEXTS is not set: it names the texts.json the build "
+                         "writes (build/PRESET/window/texts.json)")
+    with open(path, encoding="utf-8") as f:
+        texts = json.load(f)
+    if not isinstance(texts.get(name), str):
+        raise SystemExit("no text %s in %s" % (name, path))
+    return texts[name]
 
 
 TITLE = window_text("kTitle")

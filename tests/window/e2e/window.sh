@@ -2,7 +2,8 @@
 # window by its title, checking each element's colour and the value box on
 # the screen, and the program's end. The caller defines `fail MESSAGE` and
 # keeps the program's pid in `app_pid`.
-#   title                     the window's title, from window/texts.h
+#   title                     the window's title, from the build's texts.json
+#                             (SZEGMENS_TEXTS names it; tests/window/texts.py)
 #   wait_for COMMAND...       polls COMMAND until it succeeds, for 20 s
 #   find_window               sets `window` to the program's visible window
 #   expect_colours RRGGBB...  one colour per element, a … g, then the point;
@@ -13,12 +14,7 @@
 #   expect_exit STATUS WHEN   waits for the program to end, then checks its
 #                             exit status
 
-title=$(sed -n 's/^inline constexpr char kTitle\[\] = "\([^"\\]*\)";$/\1/p' \
-    "$(dirname "${BASH_SOURCE[0]}")/../../../window/texts.h")
-if [ -z "$title" ]; then
-    echo "window.sh: no kTitle in window/texts.h, as UTF-8 with no escapes" >&2
-    exit 1
-fi
+title=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../texts.py" kTitle) || exit 1
 
 wait_for() {
     local deadline=$((SECONDS + 20))

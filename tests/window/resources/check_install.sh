@@ -13,16 +13,18 @@
 # with the terms of LICENSE, and its changelog, and these must name each
 # other.
 # CMAKE, CPACK and PYTHON3, if set, are the cmake, cpack and python3 (with
-# python3-debian) to run; LICENSE is the licence file; LINTIAN_SUPPRESS, if
-# set, the lintian tags let through; QT_XCB_PLUGIN, if set, Qt's X11
-# platform plugin, which the package's dependencies must bring.
+# python3-debian) to run; LICENSE is the licence file; SZEGMENS_TEXTS the
+# build's texts.json; LINTIAN_SUPPRESS, if set, the lintian tags let
+# through; QT_XCB_PLUGIN, if set, Qt's X11 platform plugin, which the
+# package's dependencies must bring.
 set -eu
 mode=$1
 build=$2
 id=$3
 version=$4
 shown=$5
-title='7 Szegmenses konverzió'
+# The window's title, from the build's texts.json (SZEGMENS_TEXTS).
+title=$(python3 "$(dirname "$0")/../texts.py" kTitle)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root=$work/root

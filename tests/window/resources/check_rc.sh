@@ -21,7 +21,21 @@ trap 'rm -rf "$work"' EXIT
 sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]\{1,\}/ /g' "$work/back.rc" >"$work/lines"
 
 numbers=$(echo "$version" | sed 's/\./, /g')
-title='L"7 Szegmenses konverzi\363"'
+# The window's title, from the build's texts.json (SZEGMENS_TEXTS), as
+# windres writes a string back: plain if it is ASCII, else L"..." with each
+# other character as its code, in octal below 256 and in hex above.
+title=$(python3 "$(dirname "$0")/../texts.py" kTitle | python3 -c '
+import sys
+text = sys.stdin.buffer.read().decode("utf-8")
+if text.isascii():
+    print("\"%s\"" % text)
+else:
+    print("L\"%s\"" % "".join(c if " " <= c <= "~" else "\\%o" % ord(c) if ord(c) < 256
+                               else "\\x%04x" % ord(c) for c in text))
+')
+# The copyright and the licence's name, from LICENSE.
+copyright=$(sed -n 's/^Copyright (c) //p' "$(dirname "$0")/../../../LICENSE")
+licence=$(sed -n 1p "$(dirname "$0")/../../../LICENSE")
 status=0
 expect() { # LINE: must be in the decompiled script
     if ! grep -qxF -- "$1" "$work/lines"; then
@@ -46,6 +60,7 @@ expect "VALUE \"ProductVersion\", \"$shown\""
 expect "VALUE \"ProductName\", $title"
 expect "VALUE \"FileDescription\", $title"
 expect 'VALUE "OriginalFilename", "szegmens.exe"'
+expect "VALUE \"LegalCopyright\", \"Copyright (c) $copyright. $licence.\""
 expect 'VALUE "Translation", 0x40e, 1200'
 if [ "$(grep -c 'RT_GROUP_ICON' "$work/lines")" -ne 1 ]; then
     echo "check_rc: not exactly one icon group" >&2

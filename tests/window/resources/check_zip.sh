@@ -1,7 +1,10 @@
 #!/bin/sh
 # Makes the Windows package with `cpack -G ZIP` and checks what a user
-# unzips: szegmens.exe, stripped, and the README, and the licence if the
-# source has one; nothing else and no folder around them.
+# unzips: szegmens.exe, stripped, its README for Windows (README.txt, as the
+# build makes it) and the licence if the source has one; nothing else and
+# no folder around them. The README must work there (check_readme.py):
+# CRLF line ends, and no file named that is neither in the zip nor in the
+# release beside it.
 #   check_zip.sh BUILD_DIR SOURCE_DIR PROGRAM.exe SHOWN_VERSION
 # SHOWN_VERSION is the text the program shows (1.00). CPACK, if set, is the
 # cpack to run.
@@ -26,7 +29,7 @@ zip=$work/package/szegmens-$shown-win64.zip
 [ "$(find "$work/package" -maxdepth 1 -name '*.zip' | wc -l)" -eq 1 ] ||
     fail "more than one package: $(ls "$work/package")"
 
-expected="README.md
+expected="README.txt
 szegmens.exe"
 for licence in "$source"/LICENSE "$source"/LICENSE.*; do
     [ -f "$licence" ] && expected="$expected
@@ -41,7 +44,13 @@ $expected"
 
 mkdir "$work/unzipped"
 unzip -q "$zip" -d "$work/unzipped" || fail "unzip failed"
-cmp -s "$work/unzipped/README.md" "$source/README.md" || fail "README.md is not the source's"
+cmp -s "$work/unzipped/README.txt" "$build/window/win32/README.txt" ||
+    fail "README.txt is not the build's"
+python3 "$(dirname "$0")/check_readme.py" "$work/unzipped" --crlf \
+    --mentions szegmens.exe --mentions LICENSE --mentions SHA256SUMS \
+    --mentions "szegmens-$shown.tar.gz" --release SHA256SUMS \
+    --release "szegmens-$shown-win64.zip" --release "szegmens-$shown.tar.gz" ||
+    fail "README.txt does not work in the zip"
 for licence in "$source"/LICENSE "$source"/LICENSE.*; do
     [ -f "$licence" ] || continue
     cmp -s "$work/unzipped/$(basename "$licence")" "$licence" ||

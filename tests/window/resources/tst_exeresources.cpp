@@ -1,7 +1,11 @@
 // szegmens.exe's resources as Windows itself reads them, under Wine: the
 // version block through the version API, each icon image as the icon
 // loader makes it, and the manifest as an activation context. The expected
-// values are the program's: version 1.0.0.0, shown as "1.00".
+// values are the program's: version 1.0.0.0, shown as "1.00", the title of
+// window/texts.h, and the copyright of LICENSE.
+#include "texts.h"
+#include "utf16.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -21,7 +25,7 @@ const std::wstring kProgram = [] {
     return std::wstring(path.begin(), path.end());
 }();
 
-const wchar_t* const kTitle = L"7 Szegmenses konverzi\u00f3";
+const std::wstring kTitle = utf16(texts::kTitle);
 
 std::vector<BYTE> versionBlock() {
     DWORD ignored = 0;
@@ -75,9 +79,14 @@ TEST(VersionBlock, StringsInHungarianShowTheVersionAs100) {
         const wchar_t* name;
         const wchar_t* value;
     } strings[] = {
-        {L"FileVersion", L"1.00"},      {L"ProductVersion", L"1.00"},
-        {L"FileDescription", kTitle},   {L"ProductName", kTitle},
-        {L"InternalName", L"szegmens"}, {L"OriginalFilename", L"szegmens.exe"},
+        {L"FileVersion", L"1.00"},
+        {L"ProductVersion", L"1.00"},
+        {L"FileDescription", kTitle.c_str()},
+        {L"ProductName", kTitle.c_str()},
+        {L"InternalName", L"szegmens"},
+        {L"OriginalFilename", L"szegmens.exe"},
+        // What Explorer's Details tab shows as the copyright.
+        {L"LegalCopyright", L"Copyright (c) 2026 The szegmens authors. MIT License."},
     };
     for (const auto& string : strings) {
         const std::wstring path = std::wstring(L"\\StringFileInfo\\040e04b0\\") + string.name;

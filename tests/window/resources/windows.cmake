@@ -11,7 +11,9 @@ add_test(NAME program_exe
 
 # The same resources as Windows reads them, under Wine.
 add_executable(tst_exeresources tst_exeresources.cpp)
-target_link_libraries(tst_exeresources PRIVATE GTest::gtest_main version)
+target_link_libraries(tst_exeresources PRIVATE layout GTest::gtest_main version)
+# utf16.h: the window's texts made UTF-16 as Windows makes them.
+target_include_directories(tst_exeresources PRIVATE ${PROJECT_SOURCE_DIR}/tests/window/win32)
 target_compile_definitions(tst_exeresources PRIVATE UNICODE _UNICODE
     SZEGMENS_EXE="Z:$<TARGET_FILE:szegmens>")
 add_dependencies(tst_exeresources szegmens)

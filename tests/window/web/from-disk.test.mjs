@@ -32,7 +32,7 @@ before(() => {
   execFileSync('unzip', ['-q', path.join(work, 'package', `${folder}.zip`), '-d', path.join(work, 'unzipped')],
     { stdio: ['ignore', 'ignore', 'inherit'], timeout: 20000 });
   page = path.join(work, 'unzipped', folder);
-  assert.deepEqual(readdirSync(page).sort(), ['index.html', 'szegmens.js']);
+  assert.deepEqual(readdirSync(page).sort(), ['LICENSE', 'README.txt', 'index.html', 'szegmens.js']);
 });
 
 after(() => {

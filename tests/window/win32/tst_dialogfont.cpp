@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,98 @@ TEST_F(Form1Test, FittedFontIsTheLargestWhoseLabelIsDrawnWhole) {
             EXPECT_NE(howLabelIsDrawn(label), "whole") << "a pixel larger is drawn whole too";
         }
         SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(form->font()), TRUE);
+    }
+}
+
+// The width a box needs to show the label's text whole on one line in
+// `font`, measured apart from the program: the text's advance, in which its
+// control lays it out, or, where its ink reaches further, as far as the
+// ink, drawn unclipped with room all around.
+int neededWidth(HFONT font) {
+    const std::wstring& text = kLabelText;
+    SIZE advance{};
+    {
+        Canvas probe(1, 1);
+        const gdi::Selection selected(probe.dc(), font);
+        GetTextExtentPoint32W(probe.dc(), text.data(), static_cast<int>(text.size()), &advance);
+    }
+    const int margin = advance.cy;
+    const int width = advance.cx + 2 * margin;
+    const int height = advance.cy + 2 * margin;
+    Canvas canvas(width, height);
+    const RECT all{0, 0, width, height};
+    const gdi::Brush white(CreateSolidBrush(RGB(255, 255, 255)));
+    FillRect(canvas.dc(), &all, white.get());
+    const gdi::Selection selected(canvas.dc(), font);
+    SetTextColor(canvas.dc(), RGB(0, 0, 0));
+    SetBkMode(canvas.dc(), TRANSPARENT);
+    TextOutW(canvas.dc(), margin, margin, text.data(), static_cast<int>(text.size()));
+    for (int x = width - 1; x >= margin + advance.cx; --x) {
+        for (int y = 0; y < height; ++y) {
+            if (GetPixel(canvas.dc(), x, y) != RGB(255, 255, 255)) {
+                return x + 1 - margin;
+            }
+        }
+    }
+    return advance.cx;
+}
+
+// To the pixel: at each size the fitting steps through, in a box of exactly
+// the width that size needs, one pixel narrower and one pixel wider,
+// fittingFont() picks the largest size that the box shows whole (the
+// smallest if none fits). The widths are measured apart from the program,
+// and the label on the screen agrees with each: whole in a box of that
+// width, not whole in one a pixel narrower. One column too many or too few
+// in the program's measure, or in its comparison with the room, picks the
+// wrong size for some box here.
+TEST_F(Form1Test, FittedFontIsTheLargestThatFitsToThePixel) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    const HWND label = form->label1();
+    for (const UINT dpi : {96U, 120U, 144U, 168U, 192U}) {
+        const int largest = MulDiv(8, static_cast<int>(dpi), 72);
+        const int smallest = smallestFontHeight(dpi);
+        // needed[h - smallest]: the width the label needs at h pixels.
+        std::vector<int> needed;
+        std::vector<gdi::Font> fonts;
+        for (int height = smallest; height <= largest; ++height) {
+            LOGFONTW size = metrics.lfMessageFont;
+            size.lfHeight = -height;
+            fonts.emplace_back(CreateFontIndirectW(&size));
+            ASSERT_TRUE(fonts.back());
+            needed.push_back(neededWidth(fonts.back().get()));
+            const int width = needed.back();
+            SCOPED_TRACE(std::to_string(height) + " px needs " + std::to_string(width));
+            SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.back().get()), FALSE);
+            SetWindowPos(label, nullptr, 0, 0, width, 33, SWP_NOMOVE | SWP_NOZORDER);
+            InvalidateRect(label, nullptr, TRUE);
+            EXPECT_EQ(howLabelIsDrawn(label), "whole");
+            SetWindowPos(label, nullptr, 0, 0, width - 1, 33, SWP_NOMOVE | SWP_NOZORDER);
+            InvalidateRect(label, nullptr, TRUE);
+            EXPECT_NE(howLabelIsDrawn(label), "whole") << "a pixel narrower";
+        }
+        SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(form->font()), TRUE);
+        LOGFONTW start = metrics.lfMessageFont;
+        start.lfHeight = -largest;
+        for (int height = smallest; height <= largest; ++height) {
+            for (const int off : {-1, 0, 1}) {
+                const int room = needed[static_cast<std::size_t>(height - smallest)] + off;
+                int expected = smallest;
+                for (int h = largest; h > smallest; --h) {
+                    if (needed[static_cast<std::size_t>(h - smallest)] <= room) {
+                        expected = h;
+                        break;
+                    }
+                }
+                LOGFONTW made{};
+                const gdi::Font font = fittingFont(start, room, dpi);
+                ASSERT_TRUE(GetObjectW(font.get(), sizeof(made), &made));
+                EXPECT_EQ(std::abs(made.lfHeight), expected)
+                    << "at " << dpi << " dpi, in " << room << " pixels (" << height << " px needs "
+                    << needed[static_cast<std::size_t>(height - smallest)] << ")";
+            }
+        }
     }
 }
 

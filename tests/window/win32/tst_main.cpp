@@ -1,7 +1,7 @@
 // The program as a process: an argument refused with status 2 before any
 // window opens, on the console or in a message box; started by its own
-// unquoted path with spaces; and what it loads before and after an
-// accessibility client asks.
+// unquoted path with spaces, and with characters glued to it; and what it
+// loads before and after an accessibility client asks.
 #include "childrun.h"
 #include "form1.h"
 #include "form1test.h"
@@ -32,14 +32,14 @@ TEST(Program, RefusesAnyArgumentWithStatus2BeforeAWindowOpens) {
 }
 
 // A copy of the program in a folder of its own, gone with its folder at
-// the end: the folder's name has spaces, accents and a CJK character.
+// the end: by default the folder's name has spaces, accents and a CJK
+// character.
 class ProgramCopy {
 public:
-    ProgramCopy() {
+    explicit ProgramCopy(const std::wstring& name = L"\u00daj mappa \u0151 \u0171 \u4e2d ") {
         std::array<wchar_t, MAX_PATH> temp{};
         GetTempPathW(static_cast<DWORD>(temp.size()), temp.data());
-        folder_ = temp.data() + std::wstring(L"\u00daj mappa \u0151 \u0171 \u4e2d ") +
-                  std::to_wstring(GetCurrentProcessId());
+        folder_ = temp.data() + name + std::to_wstring(GetCurrentProcessId());
         path_ = folder_ + L"\\szegmens.exe";
         made_ = CreateDirectoryW(folder_.c_str(), nullptr) != FALSE &&
                 CopyFileW(programPath().c_str(), path_.c_str(), TRUE) != FALSE;
@@ -82,6 +82,36 @@ TEST(Program, StartedByItsUnquotedPathWithSpacesOpensAndAnArgumentAfterItIsRefus
     }
     {
         ChildProcess program(copy.path() + L" x", true, 0, copy.path());
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.wait(), 2U);
+        EXPECT_EQ(program.err(), "szegmens: takes no arguments\n");
+    }
+}
+
+// Started by its own unquoted path glued to more characters, the program
+// reads the line as the system does: the name runs to the first blank,
+// quotes and all. So where nothing but blanks follows, it opens its
+// window; where a word does, it refuses.
+TEST(Program, StartedByItsUnquotedPathGluedToMoreCharactersReadsTheLineAsTheSystemDoes) {
+    const ProgramCopy copy(L"szegmens-");
+    ASSERT_TRUE(copy.made()) << narrow(copy.path());
+    ASSERT_EQ(copy.path().find(L' '), std::wstring::npos) << narrow(copy.path());
+    for (const wchar_t* glued : {L"\"", L"\"\"", L"\"\" ", L"\nx"}) {
+        SCOPED_TRACE(narrow(glued));
+        ChildProcess program(copy.path() + glued, true, 0, copy.path());
+        ASSERT_TRUE(program.started());
+        const HWND form =
+            waitForVisibleWindow(program.handle(), Form1::kClassName, ChildProcess::kDeadline);
+        EXPECT_NE(form, nullptr) << "no window";
+        if (form != nullptr) {
+            PostMessageW(form, WM_CLOSE, 0, 0);
+        }
+        EXPECT_EQ(program.wait(), 0U);
+        EXPECT_EQ(program.err(), "");
+    }
+    for (const wchar_t* glued : {L"\"\" x", L"\" x\""}) {
+        SCOPED_TRACE(narrow(glued));
+        ChildProcess program(copy.path() + glued, true, 0, copy.path());
         ASSERT_TRUE(program.started());
         EXPECT_EQ(program.wait(), 2U);
         EXPECT_EQ(program.err(), "szegmens: takes no arguments\n");

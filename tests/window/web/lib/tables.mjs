@@ -1,7 +1,8 @@
-// The layout table (window/layout.h), the window's texts (window/texts.h)
-// and the segment table (segments/segmenttable.h) as the tests read them:
-// straight from the headers, so that the page is checked against the
-// tables and texts themselves.
+// The layout table (window/layout.h) and the segment table
+// (segments/segmenttable.h) as the tests read them, straight from the
+// headers, and the window's texts (window/texts.h) as the build writes
+// them for the tests: so that the page is checked against the tables and
+// texts themselves.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
@@ -10,7 +11,6 @@ const source = (relative) =>
 
 const layoutH = source('window/layout.h');
 const tableH = source('segments/segmenttable.h');
-const textsH = source('window/texts.h');
 
 function constant(name) {
   const found = new RegExp(`inline constexpr [^=;]*?\\b${name}\\b\\s*=?\\s*([^;]*);`).exec(layoutH);
@@ -63,21 +63,29 @@ export const LIT = [0x00, 0xc0, 0x00];
 export const UNLIT_VALUE = 0x00ff00;
 export const LIT_VALUE = 0x00c000;
 
-// One of the window's texts, written there as UTF-8 between quotes.
-function text(name) {
-  const found = new RegExp(`inline constexpr char ${name}\\[\\] = "([^"\\\\]*)";`).exec(textsH);
-  if (!found) {
-    throw new Error(`no ${name} in window/texts.h, as UTF-8 with no escapes`);
+// The window's texts, from the texts.json that the build writes from
+// window/texts.h (window/texts.cmake) and SZEGMENS_TEXTS names.
+const texts = (() => {
+  const file = process.env.SZEGMENS_TEXTS;
+  if (!file) {
+    throw new Error('SZEGMENS_TEXTS is not set: it names the texts.json the build writes '
+      + '(build/web/window/texts.json)');
   }
-  return found[1];
+  return JSON.parse(readFileSync(file, 'utf8'));
+})();
+
+function text(name) {
+  if (typeof texts[name] !== 'string') {
+    throw new Error(`no text ${name} in ${process.env.SZEGMENS_TEXTS}`);
+  }
+  return texts[name];
 }
 
 function points(name) {
-  const found = new RegExp(`inline constexpr int ${name} = (\\d+);`).exec(textsH);
-  if (!found) {
-    throw new Error(`no ${name} in window/texts.h`);
+  if (!Number.isInteger(texts[name])) {
+    throw new Error(`no size ${name} in ${process.env.SZEGMENS_TEXTS}`);
   }
-  return Number(found[1]);
+  return texts[name];
 }
 
 export const TITLE = text('kTitle');
