@@ -20,7 +20,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-ru
 # A test in the `wine` fixture, with a timeout (60 s unless given). A test
 # that shows a window says USES_DISPLAY: such tests take turns on the
 # fixture's one display. A command that is a target runs under Wine; a
-# script gets the build folder and sources wine/env itself.
+# script gets the build folder and sources wine/env itself. Each runs in the
+# POSIX locale (SZEGMENS_POSIX_LOCALE, tests/CMakeLists.txt): Wine gets its
+# locale from the fixture.
 function(add_wine_test)
     cmake_parse_arguments(PARSE_ARGV 0 arg "USES_DISPLAY" "NAME;TIMEOUT" "COMMAND")
     if(NOT arg_NAME OR NOT arg_COMMAND OR arg_UNPARSED_ARGUMENTS)
@@ -30,7 +32,8 @@ function(add_wine_test)
         set(arg_TIMEOUT 60)
     endif()
     add_test(NAME ${arg_NAME} COMMAND ${arg_COMMAND})
-    set_tests_properties(${arg_NAME} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${arg_TIMEOUT})
+    set_tests_properties(${arg_NAME} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${arg_TIMEOUT}
+        ENVIRONMENT_MODIFICATION "${SZEGMENS_POSIX_LOCALE}")
     if(arg_USES_DISPLAY)
         set_tests_properties(${arg_NAME} PROPERTIES RESOURCE_LOCK wine_display)
     endif()

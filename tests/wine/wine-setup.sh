@@ -7,6 +7,7 @@
 # - the build's Wine prefix, made once (that takes about 10 s), with the
 #   fonts of Debian's fonts-wine linked into its Fonts folder: Wine does
 #   not find them by itself, and text would be measured in another font;
+# - Wine in the C.UTF-8 locale, whatever the caller's;
 # - a persistent wineserver. Without one each program starts a server that
 #   outlives it and holds ctest's output pipe, so that every test waits;
 # - the settings the tests expect, imported into the prefix's registry;
@@ -40,6 +41,11 @@ export HOME="$dir/home"
 mkdir -p "$HOME"
 # No prompt to install Wine's Mono or Gecko into the prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine names the prefix's files in the character set of its locale: in the
+# POSIX locale it cannot make a folder named "Új mappa ő ű 中". Wine runs in
+# C.UTF-8, which every Debian has, whatever the caller's locale.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 
 # What a run stopped before its clean-up left behind.
 "$WINESERVER" -k 2>/dev/null || true
@@ -91,6 +97,8 @@ export WINEPREFIX='$prefix'
 export HOME='$HOME'
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES='mscoree,mshtml='
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 export DISPLAY='$DISPLAY'
 export WINE='$WINE'
 export WINESERVER='$WINESERVER'

@@ -2,6 +2,7 @@
 #include "platformchoice.h"
 #include "platformstart.h"
 #include "programresources.h"
+#include "textlocale.h"
 
 #include <QApplication>
 
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     int qtArgc = 1;
+    // The title in UTF-8 in the POSIX locale too.
+    chooseTextLocale();
     // On GNOME, X11 through Xwayland unless the user chose.
     choosePlatform();
     // Without a display the program says so and ends with status 1.

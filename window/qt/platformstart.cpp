@@ -34,6 +34,19 @@ bool addsAReason(const HeldMessage& message) {
     return !(message.type == QtInfoMsg && message.category == "qt.qpa.plugin");
 }
 
+// From Qt 6.5 on, every failure of the X11 plugin comes with the advice that
+// it needs libxcb-cursor0 to load. Where the plugin loaded and then could
+// not connect to the display, that advice is no reason: it is left out.
+bool adviceForALoadedPlugin(const HeldMessage& message, const std::vector<HeldMessage>& all) {
+    if (message.category != "qt.qpa.plugin" ||
+        !message.text.startsWith(QLatin1String("From 6.5.0, xcb-cursor0"))) {
+        return false;
+    }
+    return std::any_of(all.begin(), all.end(), [](const HeldMessage& m) {
+        return m.text.startsWith(QLatin1String("could not connect to display"));
+    });
+}
+
 // The platform plugin a message says Qt could not find, or an empty string.
 QString missingPlugin(const HeldMessage& message) {
     static const QString kNotFound = QStringLiteral("Could not find the Qt platform plugin \"");
@@ -60,7 +73,7 @@ QString adviceFor(const QString& plugin) {
     QStringList reasons;
     QStringList advice;
     for (const HeldMessage& message : held) {
-        if (addsAReason(message)) {
+        if (addsAReason(message) && !adviceForALoadedPlugin(message, held)) {
             reasons << message.text.trimmed();
         }
         const QString toDo = adviceFor(missingPlugin(message));

@@ -92,7 +92,7 @@ private Q_SLOTS:
     void init() {
         form = std::make_unique<RecordingForm1>();
         form->show();
-        QApplication::setActiveWindow(form.get());
+        form->activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }

@@ -15,7 +15,8 @@
 # CMAKE, CPACK and PYTHON3, if set, are the cmake, cpack and python3 (with
 # python3-debian) to run; LICENSE is the licence file; SZEGMENS_TEXTS the
 # build's texts.json; LINTIAN_SUPPRESS, if set, the lintian tags let
-# through.
+# through; QT_XCB_PLUGIN, if set, Qt's X11 platform plugin, which the
+# package's dependencies must bring.
 set -eu
 mode=$1
 build=$2
@@ -65,10 +66,36 @@ deb)
             awk -v p="$1" -v v="${2:-}" '$0 == p || (v && index($0, p " (>= ") == 1) { f = 1 }
                                           END { exit !f }'
     }
+    # Debian 13's 64-bit time_t transition renamed some (libqt6core6t64).
     for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-        depends_on "$package" versioned || fail "Depends lacks a versioned $package: $depends"
+        depends_on "$package" versioned || depends_on "${package}t64" versioned ||
+            fail "Depends lacks a versioned $package: $depends"
     done
     depends_on qt6-qpa-plugins || fail "Depends lacks qt6-qpa-plugins: $depends"
+    # Qt's X11 platform plugin, which Qt loads to open the window, and every
+    # library it links, each come from a package that installing this one
+    # brings in without recommendations (apt-get --no-install-recommends, as
+    # a minimal system installs), on the Debian it was built on.
+    if [ -n "${QT_XCB_PLUGIN:-}" ]; then
+        [ -f "$QT_XCB_PLUGIN" ] || fail "no Qt X11 plugin $QT_XCB_PLUGIN"
+        brought=$(echo "$depends" | tr ',|' '\n\n' | sed 's/^ *//; s/ .*//' |
+            xargs apt-cache depends --recurse --important --no-pre-depends 2>/dev/null |
+            sed -n 's/^<\{0,1\}\([^ <>]*\)>\{0,1\}$/\1/p' | sort -u)
+        [ -n "$brought" ] || fail "apt-cache finds nothing that the Depends bring in"
+        owner() { # a file's package, its path as dpkg registered it with or without /usr
+            for path in "$1" "$(readlink -f "$1")"; do
+                for name in "$path" "${path#/usr}" "/usr$path"; do
+                    dpkg -S "$name" 2>/dev/null | sed -n '1s/:.*//p' | grep . && return 0
+                done
+            done
+            return 1
+        }
+        for library in "$QT_XCB_PLUGIN" $(ldd "$QT_XCB_PLUGIN" | awk '$2 == "=>" { print $3 }'); do
+            package=$(owner "$library") || fail "no package holds $library, which Qt's X11 plugin needs"
+            echo "$brought" | grep -qx "$package" ||
+                fail "installing the package brings no $package, whose $library Qt's X11 plugin needs: $depends"
+        done
+    fi
     dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
     # Debian's own judgement, its pedantic tags shown too: any error, warning
     # or info tag fails.

@@ -1,6 +1,7 @@
 // Form1 at another DPI: following a WM_DPICHANGED to 192 in this process,
-// and, in child processes started at a system DPI, the window opened at
-// 192 and the label at each system DPI from 96 to 192.
+// and, in child processes in a Wine session started at a system DPI
+// (system_dpi.sh), the window opened at 192 and the label at each system
+// DPI from 96 to 192.
 #include "childrun.h"
 #include "dialogfont.h"
 #include "form1test.h"
@@ -161,87 +162,60 @@ TEST_F(Form1Test, FollowsADpiChangeTo192) {
     }
 }
 
-// Wine takes the system DPI from the registry as a process starts: set it
-// to 192 for one child, and put it back once the child has its window.
-class SystemDpi {
-public:
-    explicit SystemDpi(DWORD dpi) {
-        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
-                        KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_, nullptr);
-        DWORD size = sizeof(old_);
-        hadOld_ = RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr,
-                                   reinterpret_cast<BYTE*>(&old_), &size) == ERROR_SUCCESS;
-        RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
-                       sizeof(dpi));
-    }
-    void restore() {
-        if (key_ == nullptr) {
-            return;
-        }
-        if (hadOld_) {
-            RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old_),
-                           sizeof(old_));
-        } else {
-            RegDeleteValueW(key_, L"LogPixels");
-        }
-        RegCloseKey(key_);
-        key_ = nullptr;
-    }
-    ~SystemDpi() { restore(); }
-    SystemDpi(const SystemDpi&) = delete;
-    SystemDpi& operator=(const SystemDpi&) = delete;
-
-private:
-    HKEY key_ = nullptr;
-    DWORD old_ = 0;
-    bool hadOld_ = false;
-};
+// The system DPI is the Wine session's: Wine 10 takes it from the prefix's
+// registry (LogPixels) as its session starts and keeps it for every process
+// of that session, Wine 8 as each process starts. So these two tests run in
+// a Wine session of their own started at that DPI (system_dpi.sh, which
+// names it in SZEGMENS_SYSTEM_DPI), and are left out elsewhere.
+UINT sessionDpi() {
+    const char* dpi = std::getenv("SZEGMENS_SYSTEM_DPI");
+    return dpi == nullptr ? 0 : static_cast<UINT>(std::strtoul(dpi, nullptr, 10));
+}
 
 // Runs this program with the option given and the handle of an event it
-// sets once it has its window, at the system DPI given, which is put back
-// as soon as the child has its window, or when it is not made in time.
-void runAtSystemDpi(DWORD dpi, const wchar_t* option, Ended& child) {
+// sets once it has its window, which it must have in time.
+void runInThisSession(const wchar_t* option, Ended& child) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     const HANDLE windowMade = CreateEventW(&inherit, TRUE, FALSE, nullptr);
     ASSERT_NE(windowMade, nullptr);
-    SystemDpi systemDpi(dpi);
-    child = run(L"\"" + thisProgram() + L"\" " + option + L" " +
-                    std::to_wstring(reinterpret_cast<std::uintptr_t>(windowMade)),
-                [&systemDpi, windowMade](HANDLE) {
-                    const bool made =
-                        WaitForSingleObject(windowMade, ChildProcess::kDeadline) == WAIT_OBJECT_0;
-                    systemDpi.restore();
-                    return made;
-                });
+    child =
+        run(L"\"" + thisProgram() + L"\" " + option + L" " +
+                std::to_wstring(reinterpret_cast<std::uintptr_t>(windowMade)),
+            [windowMade](HANDLE) {
+                return WaitForSingleObject(windowMade, ChildProcess::kDeadline) == WAIT_OBJECT_0;
+            });
     CloseHandle(windowMade);
 }
 
 TEST(Form1AtSystemDpi, OpensAt192DpiWithEverythingDoubled) {
+    if (sessionDpi() != 192) {
+        GTEST_SKIP() << "runs in a Wine session at 192 DPI (system_dpi.sh)";
+    }
     Ended child;
-    ASSERT_NO_FATAL_FAILURE(runAtSystemDpi(192, L"--at-192-dpi-child", child));
+    ASSERT_NO_FATAL_FAILURE(runInThisSession(L"--at-192-dpi-child", child));
     EXPECT_EQ(child.status, 0U);
     EXPECT_EQ(child.out, "dpi 192, client 608x594 at 306,218, 0 controls misplaced, 0 band pixels "
                          "wrong, label fits\n");
 }
 
-// At each system DPI, from 100 % to 200 % in the steps Windows offers,
-// the label shows its whole text on one line in the largest font up to
-// 8 points that allows it.
+// At each system DPI, from 100 % to 200 % in the steps Windows offers (a
+// session each: system_dpi.sh), the label shows its whole text on one line
+// in the largest font up to 8 points that allows it.
 TEST(Form1AtSystemDpi, DrawsTheLabelWholeInTheLargestFontThatFits) {
-    for (const UINT dpi : {96U, 120U, 144U, 168U, 192U}) {
-        SCOPED_TRACE(dpi);
-        Ended child;
-        ASSERT_NO_FATAL_FAILURE(runAtSystemDpi(dpi, L"--label-child", child));
-        EXPECT_EQ(child.status, 0U);
-        const std::size_t end = child.out.find('\n');
-        const std::string verdict = child.out.substr(0, end);
-        const std::string start = "dpi " + std::to_string(dpi) +
-                                  ", label drawn whole, font at most 8 points, a pixel larger ";
-        EXPECT_TRUE(verdict == start + "over 8 points" || verdict == start + "not drawn whole")
-            << verdict;
-        std::printf("dpi %u: %s", dpi,
-                    end == std::string::npos ? "\n" : child.out.c_str() + end + 1);
+    const UINT dpi = sessionDpi();
+    if (dpi == 0) {
+        GTEST_SKIP() << "runs in a Wine session at each system DPI (system_dpi.sh)";
     }
+    Ended child;
+    ASSERT_NO_FATAL_FAILURE(runInThisSession(L"--label-child", child));
+    EXPECT_EQ(child.status, 0U);
+    const std::size_t end = child.out.find('\n');
+    const std::string verdict = child.out.substr(0, end);
+    const std::string start = "dpi " + std::to_string(dpi) +
+                              ", label drawn whole, font at most 8 points, a pixel larger ";
+    EXPECT_TRUE(verdict == start + "over 8 points" || verdict == start + "not drawn whole")
+        << verdict;
+    std::printf("dpi %u: %s", dpi, end == std::string::npos ? "\n" : child.out.c_str() + end + 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // arguments.
 #include "form1.h"
 #include "programresources.h"
+#include "textlocale.h"
 
 #include <QApplication>
 
@@ -23,6 +24,7 @@ public:
 
 int main(int, char* argv[]) {
     int qtArgc = 1;
+    chooseTextLocale();
     QApplication app(qtArgc, argv);
     setUpApplication();
     QApplication::setFont(Form1::dialogFont());

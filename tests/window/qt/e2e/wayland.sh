@@ -76,9 +76,10 @@ read -r left top right bottom <<<"$area"
     fail "the client area is $((right - left)) x $((bottom - top)), not 304 x 297"
 
 # What the program asked for, as its own protocol log has it: the last
-# value of each request.
+# value of each request. libwayland names an object interface@id, and from
+# 1.23 on (Debian 13) interface#id.
 last_request() { # INTERFACE REQUEST
-    grep -E " -> $1@[0-9]+\.$2\(" "$work/app.err" | tail -n1 | sed 's/.*\.[a-z_]*(\(.*\))$/\1/'
+    grep -E " -> $1[@#][0-9]+\.$2\(" "$work/app.err" | tail -n1 | sed 's/.*\.[a-z_]*(\(.*\))$/\1/'
 }
 expect_request() { # INTERFACE REQUEST ARGUMENTS
     [ "$(last_request "$1" "$2")" = "$3" ] ||
@@ -86,8 +87,17 @@ expect_request() { # INTERFACE REQUEST ARGUMENTS
 }
 expect_request xdg_toplevel set_app_id "\"$id\""
 expect_request xdg_toplevel set_title "\"$title\""
-expect_request xdg_toplevel set_min_size "304, 297"
-expect_request xdg_toplevel set_max_size "304, 297"
+# One size only: the minimum and the maximum are the client area (Qt 6.4)
+# or, from Qt 6.8 on, the whole window with the frame Qt draws around it,
+# the window geometry it gives the compositor.
+read -r _ _ width height <<<"$(last_request xdg_surface set_window_geometry | tr -d ,)"
+for request in set_min_size set_max_size; do
+    size=$(last_request xdg_toplevel $request)
+    [ "$size" = "304, 297" ] || [ "$size" = "${width:-}, ${height:-}" ] ||
+        fail "the last xdg_toplevel.$request is ($size), neither (304, 297) nor the window geometry's (${width:-}, ${height:-})"
+done
+[ "$(last_request xdg_toplevel set_min_size)" = "$(last_request xdg_toplevel set_max_size)" ] ||
+    fail "the minimum size is not the maximum"
 expect_request wl_surface set_buffer_scale "$scale"
 
 # The screen, read at the centre of each element (window.sh's `centres`, in
