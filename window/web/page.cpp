@@ -213,8 +213,13 @@ std::string Page::html(std::string_view iconSvg, std::string_view earlyScript, c
     appendEscaped(page, kUnlitDescription);
     page += "</span>\n</div>\n<p id=\"";
     page.append(kFailureId).append("\" role=\"alert\"></p>\n");
-    // The new value, announced after every press.
-    page += "<p class=\"heard\" id=\"";
-    page.append(kAnnouncementId).append("\" role=\"status\"></p>\n</main>\n</body>\n</html>\n");
+    // The new value, announced after every press, read whole. A plain
+    // element with aria-live, not role="status": to AT-SPI it is a
+    // section. Orca 48 takes only one text insertion of an application in
+    // a tenth of a second, but for a live section's, and the value box's
+    // comes in the same moment as the region's: a status region's it drops.
+    page += "<div class=\"heard\" id=\"";
+    page.append(kAnnouncementId)
+        .append("\" aria-live=\"polite\" aria-atomic=\"true\"></div>\n</main>\n</body>\n</html>\n");
     return page;
 }

@@ -26,6 +26,7 @@ async function axTree(page) {
     value: n.value?.value,
     pressed: prop(n, 'pressed'),
     live: prop(n, 'live'),
+    atomic: prop(n, 'atomic'),
     disabled: prop(n, 'disabled') === true,
     level: prop(n, 'level'),
   });
@@ -41,8 +42,15 @@ async function axTree(page) {
   const byId = new Map(nodes.map((n) => [n.nodeId, n]));
   const textOf = (node) => (node.role?.value === 'StaticText' ? node.name?.value ?? ''
     : (node.childIds ?? []).map((id) => textOf(byId.get(id))).join(''));
-  const status = shown.find((n) => n.role?.value === 'status');
-  return { byRole, ignored, root: summary(shown[0]), announced: status ? textOf(status) : null };
+  // The region that announces the value: the element the page made for it.
+  const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+  const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#announcement' });
+  const { node } = await cdp.send('DOM.describeNode', { nodeId });
+  const region = shown.find((n) => n.backendDOMNodeId === node.backendNodeId);
+  return {
+    byRole, ignored, root: summary(shown[0]),
+    region: region ? summary(region) : null, announced: region ? textOf(region) : null,
+  };
 }
 
 const unlit = tables.UNLIT_DESCRIPTION;
@@ -69,9 +77,13 @@ describe('the accessibility tree', { timeout: 60000 }, () => {
         tables.rows.map((r) => [r.caption, 'false', unlit]));
       const [box] = tree.byRole('textbox');
       assert.equal(box.name, tables.LABEL);
-      // The new value is announced by a polite status region, empty until
-      // the first press, and drawn nowhere (below).
-      assert.deepEqual(tree.byRole('status').map((r) => r.live), ['polite']);
+      // The new value is announced by a polite live region read whole,
+      // empty until the first press, and drawn nowhere (below). It is a
+      // plain element, no status region: a reader sees a section (Orca 48
+      // takes a section's news in the same moment as the value box's).
+      assert.deepEqual([tree.region?.role, tree.region?.live, tree.region?.atomic],
+        ['generic', 'polite', true]);
+      assert.equal(tree.byRole('status').length, 0);
       assert.equal(tree.announced, '');
       assert.equal(tree.byRole('alert').length, 1);
       for (const row of tables.rows) {
@@ -86,11 +98,11 @@ describe('the accessibility tree', { timeout: 60000 }, () => {
           r.button === 'Command2' || r.button === 'Command8' ? lit : unlit]));
       assert.equal(tree.byRole('textbox')[0].value, '130');
       assert.equal(tree.announced, `${tables.LABEL} 130`);
-      const hidden = await page.$eval('[role=status]', (e) => {
+      const hidden = await page.$eval('#announcement', (e) => {
         const r = e.getBoundingClientRect();
         return r.width * r.height <= 1 && getComputedStyle(e).clipPath !== 'none';
       });
-      assert.equal(hidden, true, 'the status region can be seen');
+      assert.equal(hidden, true, 'the live region can be seen');
       assert.equal((await state(page)).focused, 'Command8');
       await page.click('#Command8');
       tree = await axTree(page);
