@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -271,10 +272,12 @@ TEST_F(MsaaClient, EachButtonIsACheckBoxNamedByItsCaption) {
 
 enum class Way { Click, Space, DefaultAction };
 
-// Every press, by each of the three ways, is heard once as a state change
-// of the pressed button with its new state, and once or more as a value
-// change of the value box with its new value; the element's pixel shows
-// the new state.
+// Every press, by each of the three ways, is heard as exactly one change
+// of the pressed button's checked state, to its new state, read inside a
+// state change of the button (other state changes the buttons raise, for
+// their pushed look or the focus, read each button's own checked state),
+// and once or more as a value change of the value box with its new value;
+// the element's pixel shows the new state.
 TEST_F(MsaaClient, EveryPressIsHeardOnceWithTheNewState) {
     // Each way once to light an element and once to put it out.
     const Way ways[] = {Way::Click, Way::Space, Way::DefaultAction,
@@ -316,18 +319,44 @@ TEST_F(MsaaClient, EveryPressIsHeardOnceWithTheNewState) {
             ASSERT_TRUE(pumpUntil(valueHeard)) << "no value change to " << code;
             // Anything the press raises after that.
             pumpUntil([] { return false; }, 150);
-            int changes = 0;
+            // The buttons raise state changes of their own too (the pushed
+            // look, the focus moving; Wine 10 does, as Windows does). What a
+            // reader must hear: each button's checked state, read inside the
+            // event, never other than the button's, so changed once, for
+            // the pressed button alone, to its new state.
+            std::array<bool, 8> checked{};
+            for (std::size_t other = 0; other < buttons.size(); ++other) {
+                checked[other] = ((code ^ (1 << row)) & (1 << other)) != 0;
+            }
+            std::array<int, 8> changes{};
+            std::string said;
             for (const Heard& h : events) {
                 if (h.event != EVENT_OBJECT_STATECHANGE) {
                     continue;
                 }
-                ++changes;
-                EXPECT_EQ(h.window, buttons[row]);
+                said += testing::PrintToString(h.window) + " " + std::to_string(h.object) + " " +
+                        std::to_string(h.child) + " state " + std::to_string(h.state) + "; ";
+                const auto at = std::find(buttons.begin(), buttons.end(), h.window);
+                EXPECT_NE(at, buttons.end()) << "a state change of another window";
+                if (at == buttons.end()) {
+                    continue;
+                }
+                const auto which = static_cast<std::size_t>(at - buttons.begin());
                 EXPECT_EQ(h.object, OBJID_CLIENT);
                 EXPECT_EQ(h.child, CHILDID_SELF);
-                EXPECT_EQ((h.state & STATE_SYSTEM_CHECKED) != 0, lit) << std::hex << h.state;
+                EXPECT_NE(h.state, -1) << "the state could not be read inside the event";
+                const bool now = (h.state & STATE_SYSTEM_CHECKED) != 0;
+                if (h.state != -1 && now != checked[which]) {
+                    ++changes[which];
+                    checked[which] = now;
+                }
             }
-            EXPECT_EQ(changes, 1);
+            for (std::size_t other = 0; other < buttons.size(); ++other) {
+                EXPECT_EQ(changes[other], other == row ? 1 : 0)
+                    << "changes of the checked state of " << narrow(kCaptions[other])
+                    << "; heard: " << said;
+            }
+            EXPECT_EQ(checked[row], lit) << "the last checked state heard; heard: " << said;
             EXPECT_EQ(text(value.Get(), &IAccessible::get_accValue), shown);
             EXPECT_EQ(text(button.Get(), &IAccessible::get_accDescription), lit ? kLit : kUnlit);
             EXPECT_TRUE(pumpUntil([&] {
