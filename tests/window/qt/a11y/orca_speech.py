@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import a11ysession  # noqa: E402
 from a11ysession import Failure  # noqa: E402
-from orca import Orca, turn  # noqa: E402
+from orca import OneOf, Orca, turn  # noqa: E402
 
 LABEL, LIT, UNLIT = a11ysession.LABEL, a11ysession.LIT, a11ysession.UNLIT
 
@@ -29,6 +29,14 @@ def whole(value):
     """The value said whole, as the line of the box ("12") or as its value
     when the box is presented on focus ("12.")."""
     return re.compile(r"%d\.?" % value)
+
+
+def box_focused(value):
+    """The value box as Orca presents it when Tab brings the focus there
+    (which selects its text): Orca 43 says the value, then the box's name and
+    role; Orca 48 says the name and role, then the value as selected."""
+    return OneOf(["%d" % value, LABEL + " text."],
+                 [LABEL + " text.", "%d selected." % value])
 
 
 # Where the mouse clicks, in the window's client area.
@@ -43,20 +51,20 @@ BUTTONS = {"a": (128, 28), "b": (216, 92), "d": (128, 164), "e": (48, 164), "f":
 # value the box holds: no other number may be said in the step.
 STEPS = [
     (("key", "Tab"), ["b check box not checked.", UNLIT + "."], [], 0),
-    (("key", "space"), ["checked", "2."], ["not checked"], 2),
+    (("key", "space"), ["checked", whole(2)], ["not checked"], 2),
     (("key", "shift+Tab"), ["a check box not checked.", UNLIT + "."], [], 2),
     (("key", "Tab"), ["b check box checked.", LIT + "."], [], 2),
-    (("key", "space"), ["not checked", "0."], ["checked"], 0),
+    (("key", "space"), ["not checked", whole(0)], ["checked"], 0),
     (("key", "Tab"), ["c check box not checked.", UNLIT + "."], [], 0),
-    (("key", "space"), ["checked", "4."], [], 4),
+    (("key", "space"), ["checked", whole(4)], [], 4),
     (("key", "Tab"), ["d check box not checked.", UNLIT + "."], [], 4),
-    (("key", "space"), ["checked", "12."], [], 12),
+    (("key", "space"), ["checked", whole(12)], [], 12),
     (("key", "Tab"), ["e check box not checked."], [], 12),
     (("key", "Tab"), ["f check box not checked."], [], 12),
     (("key", "Tab"), ["g check box not checked."], [], 12),
     (("key", "Tab"), ["tp. check box not checked."], [], 12),
     # The value box, by Tab and by clicks.
-    (("key", "Tab"), ["12", LABEL + " text."], [], 12),
+    (("key", "Tab"), box_focused(12), [], 12),
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 12),
     (("click", BOX_START), [whole(12)], [], 12),
     (("key", "End"), [], [], 12),  # the caret back to the end
@@ -70,23 +78,23 @@ STEPS = [
     # Clicks on buttons: the new state, then the new value. (Whether Orca
     # also presents the button, focused as it is pressed, depends on whether
     # it has seen the mouse button go down by then.)
-    (("click", BUTTONS["a"]), ["checked", "13."], [], 13),
-    (("click", BUTTONS["b"]), ["checked", "15."], [], 15),
-    (("click", BUTTONS["e"]), ["checked", "31."], [], 31),
-    (("click", BUTTONS["f"]), ["checked", "63."], [], 63),
-    (("click", BUTTONS["g"]), ["checked", "127."], [], 127),
+    (("click", BUTTONS["a"]), ["checked", whole(13)], [], 13),
+    (("click", BUTTONS["b"]), ["checked", whole(15)], [], 15),
+    (("click", BUTTONS["e"]), ["checked", whole(31)], [], 31),
+    (("click", BUTTONS["f"]), ["checked", whole(63)], [], 63),
+    (("click", BUTTONS["g"]), ["checked", whole(127)], [], 127),
     (("key", "Tab"), ["tp. check box not checked."], [], 127),
-    (("key", "Tab"), ["127", LABEL + " text."], [], 127),
+    (("key", "Tab"), box_focused(127), [], 127),
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 127),
     (("click", BOX_START), [whole(127)], [], 127),
     # The accessibility action, while the value box keeps the focus.
-    (("action", "a"), ["126."], [], 126),
-    (("action", "d"), ["118."], [], 118),
-    (("action", "e"), ["102."], [], 102),
-    (("action", "f"), ["70."], [], 70),
-    (("action", "g"), ["6."], [], 6),
+    (("action", "a"), [whole(126)], [], 126),
+    (("action", "d"), [whole(118)], [], 118),
+    (("action", "e"), [whole(102)], [], 102),
+    (("action", "f"), [whole(70)], [], 70),
+    (("action", "g"), [whole(6)], [], 6),
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 6),
-    (("key", "Tab"), ["6", LABEL + " text."], [], 6),
+    (("key", "Tab"), box_focused(6), [], 6),
     (("key", "shift+Tab"), ["tp. check box not checked."], [], 6),
     (("click", BOX_START), [whole(6)], [], 6),
 ]
@@ -119,6 +127,7 @@ def test(session):
             orca.said(["a check box not checked.", UNLIT + "."], 0,
                       "Orca to present the first button", 5)
             print("start: %r" % log.utterances())
+            orca.settle(1, 15)
             for (kind, what), expected, wrong, value in STEPS:
                 def act():
                     if kind == "key":
