@@ -149,24 +149,9 @@ class OrcaLog:
         os.close(self.master)
 
 
-class OneOf:
-    """Sequences of utterances of which any will do, for what one version
-    of Orca presents in an order of its own."""
-
-    def __init__(self, *sequences):
-        self.sequences = sequences
-
-    def __repr__(self):
-        return "one of " + " or ".join(repr(list(s)) for s in self.sequences)
-
-
 def said_in_order(utterances, expected):
     """Whether `expected` comes in `utterances` in this order, others between;
-    each expected is an utterance, or a pattern an utterance matches whole.
-    `expected` may be a OneOf, whose sequences are tried in turn."""
-    if isinstance(expected, OneOf):
-        return any(said_in_order(utterances, sequence) for sequence in expected.sequences)
-
+    each expected is an utterance, or a pattern an utterance matches whole."""
     def matches(said, want):
         return want.fullmatch(said) if isinstance(want, re.Pattern) else said == want
 

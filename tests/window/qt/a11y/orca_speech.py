@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import a11ysession  # noqa: E402
 from a11ysession import Failure  # noqa: E402
-from orca import OneOf, Orca, turn  # noqa: E402
+from orca import Orca, turn  # noqa: E402
 
 LABEL, LIT, UNLIT = a11ysession.LABEL, a11ysession.LIT, a11ysession.UNLIT
 
@@ -32,11 +32,10 @@ def whole(value):
 
 
 def box_focused(value):
-    """The value box as Orca presents it when Tab brings the focus there
-    (which selects its text): Orca 43 says the value, then the box's name and
-    role; Orca 48 says the name and role, then the value as selected."""
-    return OneOf(["%d" % value, LABEL + " text."],
-                 [LABEL + " text.", "%d selected." % value])
+    """The value box as Orca presents it when Tab brings the focus there,
+    which selects its text: its name and role, then the value as selected
+    (Orca 43 says the value once before them)."""
+    return [LABEL + " text.", "%d selected." % value]
 
 
 # Where the mouse clicks, in the window's client area.
