@@ -1,9 +1,8 @@
 #include "platformchoice.h"
 
-#include <QTest>
+#include "environmenttable.h"
 
-#include <map>
-#include <string>
+#include <QTest>
 
 // The platform the program asks Qt for, on a table of environments.
 class TestPlatformChoice : public QObject {
@@ -52,15 +51,7 @@ private Q_SLOTS:
     void choice() {
         QFETCH(QStringList, environment);
         QFETCH(QString, platform);
-        std::map<std::string, std::string> variables;
-        for (const QString& entry : environment) {
-            const auto equals = entry.indexOf(QLatin1Char('='));
-            variables[entry.left(equals).toStdString()] = entry.mid(equals + 1).toStdString();
-        }
-        const auto lookup = [&variables](const char* name) -> const char* {
-            const auto found = variables.find(name);
-            return found == variables.end() ? nullptr : found->second.c_str();
-        };
+        const EnvironmentTable lookup(environment);
         QCOMPARE(QString::fromStdString(preferredPlatform(lookup)), platform);
     }
 };

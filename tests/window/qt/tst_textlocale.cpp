@@ -1,9 +1,8 @@
 #include "textlocale.h"
 
-#include <QTest>
+#include "environmenttable.h"
 
-#include <map>
-#include <string>
+#include <QTest>
 
 // The locale variable the program sets to C.UTF-8 before Qt starts, on a
 // table of environments.
@@ -42,15 +41,7 @@ private Q_SLOTS:
     void variable() {
         QFETCH(QStringList, environment);
         QFETCH(QString, variable);
-        std::map<std::string, std::string> variables;
-        for (const QString& entry : environment) {
-            const auto equals = entry.indexOf(QLatin1Char('='));
-            variables[entry.left(equals).toStdString()] = entry.mid(equals + 1).toStdString();
-        }
-        const auto lookup = [&variables](const char* name) -> const char* {
-            const auto found = variables.find(name);
-            return found == variables.end() ? nullptr : found->second.c_str();
-        };
+        const EnvironmentTable lookup(environment);
         QCOMPARE(QString::fromStdString(textLocaleVariable(lookup)), variable);
     }
 };
