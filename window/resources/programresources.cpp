@@ -55,8 +55,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(
-                this, [this] { give(); }, Qt::QueuedConnection);
+            const auto giveNow = [this] { give(); };
+            QMetaObject::invokeMethod(this, giveNow, Qt::QueuedConnection);
         }
         return false;
     }

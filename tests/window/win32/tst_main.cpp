@@ -83,7 +83,7 @@ TEST(Program, StartedByItsUnquotedPathWithSpacesOpensAndAnArgumentAfterItIsRefus
     const ProgramCopy copy;
     ASSERT_TRUE(copy.made()) << narrow(copy.path());
     ASSERT_NE(copy.path().find(L' '), std::wstring::npos);
-    { expectOpensAndClosesWithStatus0(copy, copy.path()); }
+    expectOpensAndClosesWithStatus0(copy, copy.path());
     {
         ChildProcess program(copy.path() + L" x", true, 0, copy.path());
         ASSERT_TRUE(program.started());
