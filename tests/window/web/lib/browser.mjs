@@ -46,31 +46,40 @@ export function within(ms, what, promise) {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
+// Starts a browser by puppeteer's launch `options` within 20 s. A launch
+// that comes through after the deadline is ended at once.
+export async function launchWithin(name, options) {
+  const launching = puppeteer.launch(options);
+  try {
+    return await within(20000, `${name} to start`, launching);
+  } catch (error) {
+    launching.then((late) => late.process()?.kill('SIGKILL'), () => {});
+    throw error;
+  }
+}
+
+// Closes a browser, and kills it if it does not close within `ms`.
+export async function closeWithin(name, ms, browser) {
+  const child = browser.process();
+  await within(ms, `${name} to end`, browser.close()).catch(() => child?.kill('SIGKILL'));
+}
+
 // Debian's headless Chromium, started and ended within deadlines. No
 // sandbox: Chromium will not start as root with one, nor where it can make
 // none (in a chroot, with no setuid sandbox installed), and the tests open
 // only the page and its test pages.
-export async function launchChromium() {
-  const launching = puppeteer.launch({
+export function launchChromium() {
+  return launchWithin('Chromium', {
     browser: 'chrome',
     executablePath: browserPath('CHROMIUM', 'chromium'),
     headless: true,
     args: [...CHROMIUM_FLAGS, '--no-sandbox'],
     timeout: 20000,
   });
-  try {
-    return await within(20000, 'Chromium to start', launching);
-  } catch (error) {
-    // A launch that comes through after all is ended at once.
-    launching.then((late) => late.process()?.kill('SIGKILL'), () => {});
-    throw error;
-  }
 }
 
-// Closes Chromium, and kills it if it does not close in time.
-export async function closeChromium(browser) {
-  const chromium = browser.process();
-  await within(10000, 'Chromium to end', browser.close()).catch(() => chromium?.kill('SIGKILL'));
+export function closeChromium(browser) {
+  return closeWithin('Chromium', 10000, browser);
 }
 
 // Records every console error and warning and every page error of a
