@@ -44,14 +44,20 @@ LABEL_SPOT = (136, 272)  # Label1, which takes no focus: a click there changes n
 BUTTONS = {"a": (128, 28), "b": (216, 92), "d": (128, 164), "e": (48, 164), "f": (48, 92),
            "g": (128, 92)}
 
-# Each step: what is done (a key; a click; the action of a button through
-# AT-SPI), the utterances Orca makes after it, in this order (others, such
-# as the echo of the key, may come between), those it must not make, and the
-# value the box holds: no other number may be said in the step.
+# Each step: what is done (a key; a click; a pause; the action of a button
+# through AT-SPI), the utterances Orca makes after it, in this order (others,
+# such as the echo of the key, may come between), those it must not make,
+# and the value the box holds: no other number may be said in the step.
 STEPS = [
     (("key", "Tab"), ["b check box not checked.", UNLIT + "."], [], 0),
     (("key", "space"), ["checked", whole(2)], ["not checked"], 2),
     (("key", "shift+Tab"), ["a check box not checked.", UNLIT + "."], [], 2),
+    # Orca 48 keeps what it has said of an object's description for up to
+    # two seconds (its speech generators' cache, emptied every two seconds),
+    # so a button met again sooner may still be described as before its
+    # press, though its state is said anew. Back on b after that, the new
+    # description is heard.
+    (("wait", 2.1), [], [], 2),
     (("key", "Tab"), ["b check box checked.", LIT + "."], [], 2),
     (("key", "space"), ["not checked", whole(0)], ["checked"], 0),
     (("key", "Tab"), ["c check box not checked.", UNLIT + "."], [], 0),
@@ -131,6 +137,8 @@ def test(session):
                 def act():
                     if kind == "key":
                         session.key(what)
+                    elif kind == "wait":
+                        time.sleep(what)
                     elif kind == "click":
                         time.sleep(0.6)  # apart from the last click, as a user's are
                         session.click(*what)
