@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kDialogPointSize = texts::kDialogPointSize;
 constexpr double kSmallestPointSize = texts::kSmallestPointSize;
+constexpr std::string_view kText1Id = "Text1";
 
 val byId(const val& document, std::string_view id) {
     return document.call<val>("getElementById", std::string(id));
@@ -36,7 +37,7 @@ bool inPage(const val& element) {
 Form1::Form1(val document)
     : document_(std::move(document))
     , form_(byId(document_, "Form1"))
-    , text1_(byId(document_, "Text1"))
+    , text1_(byId(document_, kText1Id))
     , label1_(byId(document_, "Label1"))
     , failure_(byId(document_, Page::kFailureId))
     , announcement_(byId(document_, Page::kAnnouncementId))
@@ -61,23 +62,44 @@ Form1::Form1(val document)
 }
 
 void Form1::pressEarly() {
-    // From here on the buttons' own handlers take every press.
-    const val keep = val::module_property("keepEarlyPress");
-    val early = val::module_property("earlyPresses");
+    // From here on the buttons' own handlers take every press, and the
+    // value box its own typing.
+    const val keep = val::module_property("keepEarly");
+    val early = val::module_property("early");
     if (!present(keep) || !present(early)) {
         return; // a page without the script that keeps them
     }
     document_.call<void>("removeEventListener", std::string("click"), keep, true);
+    document_.call<void>("removeEventListener", std::string("input"), keep, true);
+    // What was typed into the value box is in it already, with its caret
+    // where the user left it; the presses made before the typing would
+    // write over it.
+    const bool box = inPage(text1_);
+    const val typed = box ? text1_["value"] : val::undefined();
+    const val start = box ? text1_["selectionStart"] : val::undefined();
+    const val end = box ? text1_["selectionEnd"] : val::undefined();
+    const val direction = box ? text1_["selectionDirection"] : val::undefined();
+    bool typedLast = false;
     const auto count = early["length"].as<std::size_t>();
     for (std::size_t i = 0; i < count; ++i) {
         const auto id = early[i].as<std::string>();
+        if (id == kText1Id) {
+            typedLast = true;
+        }
         for (std::size_t row = 0; row < segments::kSegmentCount; ++row) {
             if (segments::kSegmentTable[row].button == id) {
                 click(row);
+                typedLast = false;
             }
         }
     }
     early.set("length", 0);
+    if (typedLast && !failed_ && box && typed.isString()) {
+        text1_.set("value", typed);
+        if (start.isNumber() && end.isNumber()) {
+            text1_.call<void>("setSelectionRange", start, end, direction);
+        }
+    }
 }
 
 void Form1::fitFont() {

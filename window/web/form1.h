@@ -21,8 +21,9 @@ class Form1 : public segments::Controls {
 public:
     // Takes the page's elements, binds the buttons and fits the font; then
     // presses, in order, the buttons pressed before the module had loaded,
-    // which the script in the page's head kept in Module.earlyPresses, and
-    // marks the form ready (Page::kReadyAttribute).
+    // which the script in the page's head kept in Module.early, puts back
+    // the value box's text (and its caret) where it was typed after the
+    // last of them, and marks the form ready (Page::kReadyAttribute).
     explicit Form1(emscripten::val document);
 
     Form1(const Form1&) = delete;

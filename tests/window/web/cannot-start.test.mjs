@@ -98,7 +98,7 @@ async function checkStopped(page, value) {
   assert.deepEqual(now.pressed, Array(8).fill('false'));
   assert.deepEqual(now.written, Array(8).fill(UNLIT));
   assert.equal(now.value, value);
-  assert.deepEqual(await page.evaluate(() => Module.earlyPresses), []);
+  assert.deepEqual(await page.evaluate(() => Module.early), []);
 }
 
 describe('a page whose module cannot start', { timeout: 90000 }, () => {
@@ -112,7 +112,7 @@ describe('a page whose module cannot start', { timeout: 90000 }, () => {
           // already knows it cannot start.
           await press(page, 'Command1');
           const known = await page.evaluate(() => Module.stopped !== null);
-          assert.deepEqual(await page.evaluate(() => Module.earlyPresses), known ? [] : ['Command1']);
+          assert.deepEqual(await page.evaluate(() => Module.early), known ? [] : ['Command1']);
           release();
         }
         await alertShown(page);
