@@ -13,19 +13,12 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 
+import { within } from '../lib/within.mjs';
+
 const SERVE = fileURLToPath(new URL('../../tools/serve', import.meta.url));
 const { serve } = createRequire(import.meta.url)(SERVE);
 const PAGE = '<!DOCTYPE html>\n<title>a page</title>\n';
 const SECRET = '<!DOCTYPE html>\n<title>not to be served</title>\n';
-
-// Waits for `promise`, failing after `ms` with `what`.
-function within(ms, what, promise) {
-  let timer;
-  const late = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`timed out after ${ms} ms: ${what}`)), ms);
-  });
-  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
-}
 
 // One request for `target` exactly as written, not normalised on the way:
 // resolves to its status and body.

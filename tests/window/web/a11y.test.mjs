@@ -2,14 +2,11 @@
 // accessibility tree (CDP Accessibility.getFullAXTree), and axe-core's
 // audit of the page at start, after presses, and with a failure showing.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { describe, it } from 'node:test';
 
+import { audit } from './lib/axe.mjs';
 import { openPage, state, textOf, useChromium } from './lib/browser.mjs';
 import * as tables from './lib/tables.mjs';
-
-const require = createRequire(import.meta.url);
-const axe = require('axe-core');
 
 const shared = useChromium();
 
@@ -55,13 +52,6 @@ async function axTree(page) {
 
 const unlit = tables.UNLIT_DESCRIPTION;
 const lit = tables.LIT_DESCRIPTION;
-
-async function audit(page, what) {
-  await page.evaluate(axe.source);
-  const result = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
-  const violations = result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
-  assert.deepEqual(violations, [], `axe, ${what}`);
-}
 
 describe('the accessibility tree', { timeout: 60000 }, () => {
   it('shows the buttons as toggle buttons, the value box by its label, the drawing not at all', async () => {

@@ -8,6 +8,10 @@ import { createRequire } from 'node:module';
 import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
+import { within } from '../../../lib/within.mjs';
+
+export { within };
+
 const require = createRequire(import.meta.url);
 const { serve } = require('../../../../tools/serve');
 
@@ -36,15 +40,6 @@ export const CHROMIUM_FLAGS = [
   '--no-first-run',
   '--disable-features=Translate',
 ];
-
-// Waits for `promise`, failing after `ms` with `what`.
-export function within(ms, what, promise) {
-  let timer;
-  const late = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`timed out after ${ms} ms: ${what}`)), ms);
-  });
-  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
-}
 
 // Starts a browser by puppeteer's launch `options` within 20 s. A launch
 // that comes through after the deadline is ended at once.
