@@ -7,16 +7,11 @@
 // does changes anything, and axe-core finds no violation. And a module that
 // stops once it has started does the same.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { describe, it } from 'node:test';
 
-import { setTimeout as sleep } from 'node:timers/promises';
-
+import { audit } from './lib/axe.mjs';
 import { openPage, state, textOf, useChromium } from './lib/browser.mjs';
 import * as tables from './lib/tables.mjs';
-
-const require = createRequire(import.meta.url);
-const axe = require('axe-core');
 
 const shared = useChromium();
 
@@ -24,13 +19,15 @@ const UNLIT = String(tables.UNLIT_VALUE);
 const CANNOT = 'szegmens could not start: ';
 
 // Each case: the page, the file held back until a press has been made (none
-// where no request is made), a script run before the page's own, and what
-// the alert region says.
+// where no request is made), a script run before the page's own, the
+// presses the page keeps from then (none where it knows already that it
+// cannot start), and what the alert region says.
 const cases = [
   {
     name: 'its script is not there',
     path: 'test/missing-script.html',
     hold: '/test/missing.js',
+    kept: ['Command1'],
     alert: `${CANNOT}its script /test/missing.js could not be loaded`,
   },
   {
@@ -42,30 +39,35 @@ const cases = [
     name: 'its script fails as it runs',
     path: 'test/throws.html',
     hold: '/test/throws.js',
+    kept: ['Command1'],
     alert: /^szegmens could not start: its script throws\.js failed \((Uncaught )?Error: a test script that fails as it runs\)$/,
   },
   {
     name: 'its script rejects a promise that nothing catches',
     path: 'test/rejects.html',
     hold: '/test/rejects.js',
+    kept: ['Command1'],
     alert: `${CANNOT}an error (Error: a test script whose promise nothing catches)`,
   },
   {
     name: 'the browser has no WebAssembly',
     hold: '/szegmens.js',
     initScript: () => { delete window.WebAssembly; },
+    kept: [],
     alert: `${CANNOT}this browser does not run WebAssembly`,
   },
   {
     name: 'its embedded module is no WebAssembly',
     path: 'test/corrupt.html',
     hold: '/test/szegmens-corrupt.js',
+    kept: ['Command1'],
     alert: /^szegmens could not start: its module aborted \(CompileError: WebAssembly\.instantiate\(\): .*magic word.*\)$/,
   },
   {
     name: 'its module aborts at start',
     path: 'test/aborts.html',
     hold: '/test/szegmens_aborts.js',
+    kept: ['Command1'],
     alert: `${CANNOT}its module aborted`,
   },
 ];
@@ -74,13 +76,6 @@ const cases = [
 async function press(page, id) {
   const box = await (await page.$(`#${id}`)).boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-}
-
-async function audit(page, what) {
-  await page.evaluate(axe.source);
-  const result = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
-  const violations = result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
-  assert.deepEqual(violations, [], `axe, ${what}`);
 }
 
 const alertShown = (page) =>
@@ -102,7 +97,7 @@ async function checkStopped(page, value) {
 }
 
 describe('a page whose module cannot start', { timeout: 90000 }, () => {
-  for (const { name, path, hold, initScript, alert } of cases) {
+  for (const { name, path, hold, initScript, kept, alert } of cases) {
     it(`says so when ${name}, and disables itself for good`, async () => {
       const { context, page, problems, release } = await openPage(shared,
         { path, hold: hold ?? null, initScript, ready: false });
@@ -111,8 +106,7 @@ describe('a page whose module cannot start', { timeout: 90000 }, () => {
           // A press while the module is on its way: kept, unless the page
           // already knows it cannot start.
           await press(page, 'Command1');
-          const known = await page.evaluate(() => Module.stopped !== null);
-          assert.deepEqual(await page.evaluate(() => Module.early), known ? [] : ['Command1']);
+          assert.deepEqual(await page.evaluate(() => Module.early), kept);
           release();
         }
         await alertShown(page);
@@ -126,12 +120,19 @@ describe('a page whose module cannot start', { timeout: 90000 }, () => {
         await checkStopped(page, '');
         assert.equal(await page.$eval('#Form1', (e) => e.hasAttribute('data-ready')), false);
 
-        // Nothing a user does changes anything, now or later.
-        await press(page, 'Command2');
-        await page.evaluate(() => document.querySelectorAll('#Form1 > button').forEach((b) => b.click()));
+        // Nothing a user does changes anything, now or later: a press of
+        // every button with the mouse, typing into the value box, and
+        // Space on whatever has the focus.
+        for (const row of tables.rows) {
+          await press(page, row.button);
+        }
+        await press(page, 'Text1');
+        await page.keyboard.type('typed');
         await page.keyboard.press('Tab');
         await page.keyboard.press('Space');
-        await sleep(200);
+        // Its load is over: no script of it is left to run.
+        await page.waitForFunction(() => document.readyState === 'complete');
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
         await checkStopped(page, '');
         assert.equal(await textOf(page, '[role=alert]'), shown);
         await audit(page, 'with the alert showing');

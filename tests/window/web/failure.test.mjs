@@ -14,8 +14,8 @@ const UNLIT = String(tables.UNLIT_VALUE);
 const LIT = String(tables.LIT_VALUE);
 
 // Each case: the page, what is done to it before the press, the button
-// pressed, the description, and the colours written by then (null where
-// the element is gone).
+// pressed, the description, and the colours written and the value box's
+// text by then (null where the element is gone).
 const cases = [
   {
     name: 'a segment taken out of the page',
@@ -23,6 +23,7 @@ const cases = [
     press: 'Command3',
     description: 'reading BorderColor of Line3 failed',
     written: [UNLIT, UNLIT, null, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT],
+    value: '0',
   },
   {
     name: 'the point taken out of the page',
@@ -30,6 +31,7 @@ const cases = [
     press: 'Command8',
     description: 'reading FillColor of Shape1 failed',
     written: [UNLIT, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT, null],
+    value: '0',
   },
   {
     name: 'a colour that is no number',
@@ -37,6 +39,7 @@ const cases = [
     press: 'Command5',
     description: 'reading BorderColor of Line5 failed',
     written: [UNLIT, UNLIT, UNLIT, UNLIT, 'green', UNLIT, UNLIT, UNLIT],
+    value: '0',
   },
   {
     // The element is lit by then; the value box is where it fails.
@@ -45,6 +48,7 @@ const cases = [
     press: 'Command1',
     description: 'writing Text of Text1 failed',
     written: [LIT, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT],
+    value: null,
   },
   {
     name: 'a value box that refuses every write',
@@ -52,11 +56,12 @@ const cases = [
     press: 'Command2',
     description: 'writing Text of Text1 failed',
     written: [UNLIT, LIT, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT, UNLIT],
+    value: '',
   },
 ];
 
 describe('a failed control operation', { timeout: 60000 }, () => {
-  for (const { name, path, spoil, press, description, written } of cases) {
+  for (const { name, path, spoil, press, description, written, value } of cases) {
     it(`shows "${description}" with ${name}, and disables every control`, async () => {
       const { context, page, problems } = await openPage(shared, { path });
       try {
@@ -78,19 +83,21 @@ describe('a failed control operation', { timeout: 60000 }, () => {
           assert.equal(disabled, true, `${id} is still enabled`);
         }
         // Nothing else happened, and nothing more does: the page stays as
-        // the failure left it.
+        // the failure left it, whatever is pressed with the mouse or Space.
         assert.equal(await page.title(), tables.TITLE);
-        const now = await page.evaluate(() =>
-          ['Line1', 'Line2', 'Line3', 'Line4', 'Line5', 'Line6', 'Line7', 'Shape1'].map((id) => {
+        const left = () => page.evaluate(() => ({
+          written: ['Line1', 'Line2', 'Line3', 'Line4', 'Line5', 'Line6', 'Line7', 'Shape1'].map((id) => {
             const e = document.getElementById(id);
             return e ? e.dataset.borderColor ?? e.dataset.fillColor : null;
-          }));
-        assert.deepEqual(now, written);
-        const value = await page.evaluate(() => document.getElementById('Text1')?.value);
-        await page.evaluate(() => document.querySelectorAll('#Form1 > button').forEach((b) => b.click()));
+          }),
+          value: document.getElementById('Text1')?.value ?? null,
+        }));
+        assert.deepEqual(await left(), { written, value });
+        for (const row of tables.rows) {
+          await page.click(`#${row.button}`);
+        }
         await page.keyboard.press('Space');
-        assert.equal(await page.evaluate(() => document.getElementById('Text1')?.value), value);
-        assert.equal(value === undefined || value === '0' || value === '', true, `value box shows ${value}`);
+        assert.deepEqual(await left(), { written, value });
         assert.equal(problems.length, 1);
       } finally {
         await context.close();
