@@ -1,12 +1,14 @@
 // A smoke test in Debian's Firefox ESR, driven over WebDriver BiDi by
 // puppeteer-core: the page starts with its first button focused and every
 // element drawn unlit, Tab, Space, Enter and clicks press, and each
-// element is drawn lit once pressed; nothing on the console.
+// element is drawn lit once pressed; presses and typing made while its
+// script is held back end as they do in Chromium; nothing on the console.
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { after, before, describe, it } from 'node:test';
 
-import { PAGE_DIR, newPage, within } from './lib/browser.mjs';
+import { PAGE_DIR, moduleReady, newPage, state, within } from './lib/browser.mjs';
+import * as early from './lib/early.mjs';
 import { closeFirefox, launchFirefox } from './lib/firefox.mjs';
 import { decodePng } from './lib/png.mjs';
 import * as tables from './lib/tables.mjs';
@@ -52,7 +54,7 @@ async function drawn(page) {
   });
 }
 
-describe('the page in Firefox', { timeout: 30000 }, () => {
+describe('the page in Firefox', { timeout: 60000 }, () => {
   it('draws, focuses and presses as in Chromium', async () => {
     const problems = [];
     const page = await newPage(browser, problems);
@@ -93,4 +95,38 @@ describe('the page in Firefox', { timeout: 30000 }, () => {
     }
     assert.deepEqual(problems, []);
   });
+
+  for (const { name, steps, then, lit, value } of early.cases) {
+    it(`keeps what was typed before the module had loaded: ${name}`, async () => {
+      const problems = [];
+      const page = await newPage(browser, problems);
+      let release = () => {};
+      try {
+        // The page's script held back until the steps are made.
+        const held = new Promise((resolve) => { release = resolve; });
+        await page.setRequestInterception(true);
+        page.on('request', async (request) => {
+          if (request.url().endsWith('/szegmens.js')) {
+            await held;
+          }
+          await request.continue().catch(() => {});
+        });
+        page.goto(url, { timeout: 0 }).catch(() => {});
+        await page.waitForSelector('#Command8', { visible: true });
+        await early.doSteps(page, steps);
+        assert.equal(await page.$eval('#Form1', (e) => e.hasAttribute('data-ready')), false);
+        release();
+        await moduleReady(page);
+        if (then) {
+          await page.keyboard.type(then);
+        }
+        const { focused, ...now } = await state(page);
+        assert.deepEqual(now, { ...early.litState(lit), value });
+      } finally {
+        release();
+        await within(5000, 'the page to close', page.close()).catch(() => {});
+      }
+      assert.deepEqual(problems, []);
+    });
+  }
 });

@@ -7,6 +7,7 @@ import { readdirSync } from 'node:fs';
 import { describe, it } from 'node:test';
 
 import { PAGE_DIR, moduleReady, openPage, shiftTab, state, textOf, useChromium } from './lib/browser.mjs';
+import * as early from './lib/early.mjs';
 import * as tables from './lib/tables.mjs';
 
 const shared = useChromium();
@@ -248,50 +249,19 @@ describe('the page', { timeout: 60000 }, () => {
       assert.deepEqual(now.pressed, ['true', 'true', 'false', 'false', 'false', 'false', 'false', 'true']);
     }, { hold: '/szegmens.js' }));
 
-  // Each case: what a user does while the module is on its way, each step
-  // a segment's button pressed with the mouse, text typed at the end of
-  // the value box, or a key; what is typed once it runs; and then the
-  // segments lit and the box's text, as if each step had been handled as
-  // it was made.
-  const early = [
-    { name: 'presses, then typing', steps: ['a', 'b', { type: 'early text' }],
-      lit: ['a', 'b'], value: 'early text' },
-    { name: 'typing, then presses', steps: [{ type: 'early text' }, 'a', 'b'],
-      lit: ['a', 'b'], value: '3' },
-    { name: 'presses, typing, then more presses', steps: ['a', 'b', { type: 'early text' }, 'c', 'b'],
-      lit: ['a', 'c'], value: '5' },
-    // The box holds what the user typed, as the user saw it.
-    { name: 'typing, a press, then more typing', steps: [{ type: 'early' }, 'g', { type: ' text' }],
-      lit: ['g'], value: 'early text' },
-    { name: 'presses, typing and the caret moved, then typing once it runs',
-      steps: ['a', 'b', { type: 'early text' }, { key: 'Home' }], then: '> ',
-      lit: ['a', 'b'], value: '> early text' },
-  ];
-  for (const { name, steps, then, lit, value } of early) {
+  for (const { name, steps, then, lit, value } of early.cases) {
     it(`keeps what was typed before the module had loaded: ${name}`, () =>
       onPage(async (page, release) => {
         await page.waitForSelector('#Command8', { visible: true });
-        for (const step of steps) {
-          if (typeof step === 'string') {
-            await page.click(`#${tables.rows.find((r) => r.segment === step).button}`);
-          } else if (step.type) {
-            await page.click('#Text1');
-            await page.keyboard.press('End');
-            await page.keyboard.type(step.type);
-          } else {
-            await page.keyboard.press(step.key);
-          }
-        }
+        await early.doSteps(page, steps);
         assert.equal(await page.$eval('#Form1', (e) => e.hasAttribute('data-ready')), false);
         release();
         await moduleReady(page);
         if (then) {
           await page.keyboard.type(then);
         }
-        const now = await state(page);
-        assert.deepEqual(now.pressed, tables.rows.map((r) => String(lit.includes(r.segment))));
-        assert.deepEqual(now.written, tables.rows.map((r) => (lit.includes(r.segment) ? LIT : UNLIT)));
-        assert.equal(now.value, value);
+        const { focused, ...now } = await state(page);
+        assert.deepEqual(now, { ...early.litState(lit), value });
       }, { hold: '/szegmens.js' }));
   }
 });
