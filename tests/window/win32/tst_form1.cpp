@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -324,6 +325,104 @@ TEST_F(Form1Test, FocusReturnsToTheControlThatHadItAfterDeactivationOrMinimising
         EXPECT_EQ(focusName(), name) << "after minimising";
     }
     DestroyWindow(other);
+}
+
+// A button's pixels that lie at least OUTER and less than INNER pixels in
+// from its nearest edge, row by row. At 96 DPI its frame is the outer three
+// (moved in by one on the default push button), the focus rectangle runs
+// three in, and the caption stands further in than five.
+std::vector<COLORREF> buttonRing(HWND button, int outer, int inner) {
+    UpdateWindow(button);
+    RECT face{};
+    GetClientRect(button, &face);
+    const int width = face.right;
+    const int height = face.bottom;
+    const gdi::WindowDC dc(button);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int in = std::min({x, y, width - 1 - x, height - 1 - y});
+            if (in >= outer && in < inner) {
+                pixels.push_back(GetPixel(dc.get(), x, y));
+            }
+        }
+    }
+    return pixels;
+}
+
+// Only the button with the focus holds the focus state and shows it: after
+// Tab, after a click on another button or in the value box, and while the
+// window is inactive and once it is active again, every other button is
+// as Command8 is, which never has the focus: no BST_FOCUS, and drawn
+// pixel for pixel as it is around its caption, with neither the focus
+// rectangle nor the default frame.
+TEST_F(Form1Test, OnlyTheFocusedButtonHasTheFocusStateAndRectangle) {
+    const HWND never = form->button(7);
+    const std::vector<COLORREF> plainBand = buttonRing(never, 3, 5);
+    const std::vector<COLORREF> plainBorder = buttonRing(never, 0, 5);
+    ASSERT_FALSE(plainBand.empty());
+    auto expectFocusShownBy = [&](HWND focused) {
+        EXPECT_EQ(GetFocus(), focused);
+        for (std::size_t row = 0; row < kSegmentCount; ++row) {
+            SCOPED_TRACE(kControls[row].name);
+            const HWND button = form->button(row);
+            const bool state = (SendMessageW(button, BM_GETSTATE, 0, 0) & BST_FOCUS) != 0;
+            EXPECT_EQ(state, button == focused);
+            if (button == focused) {
+                EXPECT_NE(buttonRing(button, 3, 5), plainBand) << "no focus rectangle";
+            } else {
+                EXPECT_EQ(buttonRing(button, 0, 5), plainBorder) << "drawn as if focused";
+            }
+        }
+    };
+    auto activate = [this](HWND window) {
+        SetForegroundWindow(window);
+        return pumpUntil(hwnd(), [window] { return GetForegroundWindow() == window; });
+    };
+    {
+        SCOPED_TRACE("at start");
+        expectFocusShownBy(form->button(0));
+    }
+    {
+        SCOPED_TRACE("after Tab");
+        sendKey(VK_TAB);
+        ASSERT_TRUE(pumpUntil(hwnd(), [this] { return GetFocus() == form->button(1); }));
+        expectFocusShownBy(form->button(1));
+    }
+    {
+        SCOPED_TRACE("after a click on Command5");
+        mouseClick(form->button(4));
+        ASSERT_TRUE(pumpUntil(hwnd(), [this] { return GetFocus() == form->button(4); }));
+        expectFocusShownBy(form->button(4));
+    }
+    const HWND other =
+        CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPEDWINDOW, 500, 500, 200, 100,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    ShowWindow(other, SW_SHOWNA);
+    {
+        SCOPED_TRACE("with another window active");
+        ASSERT_TRUE(activate(other));
+        expectFocusShownBy(other);
+    }
+    {
+        SCOPED_TRACE("active again");
+        ASSERT_TRUE(activate(hwnd()));
+        expectFocusShownBy(form->button(4));
+    }
+    DestroyWindow(other);
+    {
+        SCOPED_TRACE("after a click in the value box");
+        mouseClick(form->text1());
+        ASSERT_TRUE(pumpUntil(hwnd(), [this] { return GetFocus() == form->text1(); }));
+        expectFocusShownBy(form->text1());
+    }
+    {
+        SCOPED_TRACE("after Tab from the value box");
+        sendKey(VK_TAB);
+        ASSERT_TRUE(pumpUntil(hwnd(), [this] { return GetFocus() == form->button(0); }));
+        expectFocusShownBy(form->button(0));
+    }
 }
 
 TEST_F(Form1Test, TypedTextStaysUntilTheNextPress) {
