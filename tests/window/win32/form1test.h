@@ -5,6 +5,7 @@
 // one shown window, the foreground one.
 #include "form1.h"
 #include "gdi.h"
+#include "input.h"
 #include "layout.h"
 #include "messagepump.h"
 #include "processwindows.h"
@@ -22,6 +23,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using segments::Colour;
 using segments::kLit;
@@ -150,5 +152,31 @@ protected:
         return L"<elsewhere>";
     }
 
+    // Where the focus goes on each of nine presses of Tab, or of Shift+Tab
+    // with VK_SHIFT given: one round of the window's stops. A press that
+    // moves nothing ends the walk.
+    std::vector<std::wstring> tabWalk(WORD modifier = 0) {
+        std::vector<std::wstring> names;
+        for (int i = 0; i < 9; ++i) {
+            const HWND before = GetFocus();
+            sendKey(VK_TAB, modifier);
+            if (!pumpUntil(hwnd(), [before] { return GetFocus() != before; })) {
+                names.push_back(L"<not moved>");
+                break;
+            }
+            names.push_back(focusName());
+        }
+        return names;
+    }
+
     std::unique_ptr<Form1> form;
 };
+
+// One round of Tab from Command1, and of Shift+Tab: the buttons in the rows
+// of the segment table, then the value box, and round.
+inline const std::vector<std::wstring> kTabRound{L"Command2", L"Command3", L"Command4",
+                                                 L"Command5", L"Command6", L"Command7",
+                                                 L"Command8", L"Text1",    L"Command1"};
+inline const std::vector<std::wstring> kShiftTabRound{L"Text1",    L"Command8", L"Command7",
+                                                      L"Command6", L"Command5", L"Command4",
+                                                      L"Command3", L"Command2", L"Command1"};

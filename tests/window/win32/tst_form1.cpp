@@ -195,26 +195,8 @@ TEST_F(Form1Test, AWriteInvalidatesOnlyItsElementsRectangle) {
 
 TEST_F(Form1Test, TabAndShiftTabWalkTheButtonsThenTheValueBoxAndWrap) {
     ASSERT_EQ(focusName(), L"Command1");
-    std::vector<std::wstring> forward;
-    for (int i = 0; i < 9; ++i) {
-        const HWND before = GetFocus();
-        sendKey(VK_TAB);
-        pumpUntil(hwnd(), [before] { return GetFocus() != before; });
-        forward.push_back(focusName());
-    }
-    EXPECT_EQ(forward, (std::vector<std::wstring>{L"Command2", L"Command3", L"Command4",
-                                                  L"Command5", L"Command6", L"Command7",
-                                                  L"Command8", L"Text1", L"Command1"}));
-    std::vector<std::wstring> backward;
-    for (int i = 0; i < 9; ++i) {
-        const HWND before = GetFocus();
-        sendKey(VK_TAB, VK_SHIFT);
-        pumpUntil(hwnd(), [before] { return GetFocus() != before; });
-        backward.push_back(focusName());
-    }
-    EXPECT_EQ(backward, (std::vector<std::wstring>{L"Text1", L"Command8", L"Command7", L"Command6",
-                                                   L"Command5", L"Command4", L"Command3",
-                                                   L"Command2", L"Command1"}));
+    EXPECT_EQ(tabWalk(), kTabRound);
+    EXPECT_EQ(tabWalk(VK_SHIFT), kShiftTabRound);
 }
 
 TEST_F(Form1Test, SpacePressesTheFocusedButton) {

@@ -1,4 +1,5 @@
 // Form1 at another DPI: following a WM_DPICHANGED to 192 in this process,
+// and keeping its Tab order through a change to each DPI from 96 to 192;
 // and, in child processes in a Wine session started at a system DPI
 // (system_dpi.sh), the window opened at 192 and the label at each system
 // DPI from 96 to 192.
@@ -6,6 +7,7 @@
 #include "dialogfont.h"
 #include "form1test.h"
 #include "labeldrawing.h"
+#include "win32layout.h"
 
 #include <windows.h>
 
@@ -159,6 +161,25 @@ TEST_F(Form1Test, FollowsADpiChangeTo192) {
     };
     for (const auto& [y, expected] : column) {
         EXPECT_EQ(GetPixel(dc.get(), 361, y), expected) << "361," << y;
+    }
+}
+
+// Moved for a new DPI, the controls keep their stacking order, which is the
+// Tab order: after a WM_DPICHANGED to each DPI that system_dpi.sh starts a
+// session at, from 120 to 192 and back to 96, Tab and Shift+Tab still go
+// round the buttons and the value box in order.
+TEST_F(Form1Test, KeepsItsTabOrderAfterEachDpiChange) {
+    for (const UINT dpi : {120U, 144U, 168U, 192U, 96U}) {
+        SCOPED_TRACE(testing::Message() << dpi << " DPI");
+        RECT suggested = win32layout::toRect(layout::kClient, dpi);
+        AdjustWindowRectExForDpi(&suggested, Form1::kStyle, FALSE, Form1::kExStyle, dpi);
+        SendMessageW(hwnd(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        pump(hwnd());
+        ASSERT_EQ(form->dpi(), dpi);
+        ASSERT_EQ(focusName(), L"Command1");
+        EXPECT_EQ(tabWalk(), kTabRound);
+        EXPECT_EQ(tabWalk(VK_SHIFT), kShiftTabRound);
     }
 }
 
