@@ -104,3 +104,13 @@ private:
     HANDLE out_ = nullptr;
     HANDLE err_ = nullptr;
 };
+
+// The program the tests start (SZEGMENS_EXE, its path in the build) as
+// Windows sees it: a Unix path is on drive Z:.
+inline std::wstring programPath() {
+    std::wstring path;
+    for (const char* c = SZEGMENS_EXE; *c != '\0'; ++c) {
+        path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
+    }
+    return path.front() == L'\\' ? L"Z:" + path : path;
+}

@@ -43,15 +43,6 @@ inline std::wstring thisProgram() {
     return path.data();
 }
 
-// The program's path as Windows sees it: a Unix path is on drive Z:.
-inline std::wstring programPath() {
-    std::wstring path;
-    for (const char* c = SZEGMENS_EXE; *c != '\0'; ++c) {
-        path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-    }
-    return path.front() == L'\\' ? L"Z:" + path : path;
-}
-
 // What this test program does, in place of its tests, when started with
 // FLAG and one argument: a test that needs a process of its own (a fatal
 // error, a system DPI) starts this program again so. Made at namespace

@@ -48,15 +48,6 @@ std::string narrow(const std::wstring& wide) {
     return text;
 }
 
-// The program's path as Windows sees it: a Unix path is on drive Z:.
-std::wstring programPath() {
-    std::wstring path;
-    for (const char* c = SZEGMENS_EXE; *c != '\0'; ++c) {
-        path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-    }
-    return path.front() == L'\\' ? L"Z:" + path : path;
-}
-
 VARIANT self() {
     VARIANT child{};
     child.vt = VT_I4;
