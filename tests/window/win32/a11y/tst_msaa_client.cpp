@@ -5,6 +5,7 @@
 // object for its new state while it handles the event, and presses every
 // button by a click, by Space and by its default action.
 #include "childprocess.h"
+#include "layout.h"
 #include "processwindows.h"
 #include "texts.h"
 #include "utf16.h"
@@ -32,9 +33,6 @@ constexpr wchar_t kFormClass[] = L"szegmens.Form1";
 constexpr int kFirstButtonId = 101;
 constexpr int kText1Id = 201;
 constexpr std::array<const wchar_t*, 8> kCaptions{L"a", L"b", L"c", L"d", L"e", L"f", L"g", L"tp."};
-// Each element's centre in the client area, a … g, then the point.
-constexpr std::array<POINT, 8> kCentres{
-    {{124, 56}, {168, 92}, {168, 164}, {124, 200}, {80, 164}, {80, 92}, {124, 128}, {180, 212}}};
 constexpr COLORREF kUnlitPixel = RGB(0, 255, 0);
 constexpr COLORREF kLitPixel = RGB(0, 192, 0);
 const std::wstring kLit = utf16(texts::kLitDescription);
@@ -144,7 +142,10 @@ bool pumpUntil(const std::function<bool()>& done, DWORD deadline = ChildProcess:
 }
 
 // What the screen shows at a point of a window's client area.
-COLORREF screenPixel(HWND window, POINT point) {
+// What the screen shows at the centre of element `element` of `window`.
+COLORREF centrePixel(HWND window, std::size_t element) {
+    const layout::Point centre = layout::elementCentre(element);
+    POINT point{centre.x, centre.y};
     ClientToScreen(window, &point);
     const HDC screen = GetDC(nullptr);
     const COLORREF colour = GetPixel(screen, point.x, point.y);
@@ -351,9 +352,9 @@ TEST_F(MsaaClient, EveryPressIsHeardOnceWithTheNewState) {
             EXPECT_EQ(text(value.Get(), &IAccessible::get_accValue), shown);
             EXPECT_EQ(text(button.Get(), &IAccessible::get_accDescription), lit ? kLit : kUnlit);
             EXPECT_TRUE(pumpUntil([&] {
-                return screenPixel(form, kCentres[row]) == (lit ? kLitPixel : kUnlitPixel);
+                return centrePixel(form, row) == (lit ? kLitPixel : kUnlitPixel);
             })) << "the element's pixel is "
-                << std::hex << screenPixel(form, kCentres[row]);
+                << std::hex << centrePixel(form, row);
         }
     }
 }
