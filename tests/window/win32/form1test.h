@@ -1,8 +1,8 @@
 #pragma once
 
 // What the tests of Form1 in this process share: the colours its pixels
-// are read against, the layout's rectangles at 96 DPI, and the fixture of
-// one shown window, the foreground one.
+// are read against, the layout table's rectangles in pixels at 96 DPI, and
+// the fixture of one shown window, the foreground one.
 #include "form1.h"
 #include "gdi.h"
 #include "input.h"
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -66,8 +67,20 @@ inline std::wstring widen(const char* text) {
     return std::wstring(text, text + std::strlen(text));
 }
 
-// The window's rectangles at 96 DPI, in client pixels, as the layout table
-// gives them: Command1 … Command8, Text1, Label1.
+// A box of the layout table in pixels at 96 DPI, fifteen twips a pixel:
+// left and top inclusive, right and bottom exclusive.
+inline RECT pixelRect(const layout::Box& twips) {
+    const layout::Box box = layout::toPixels(twips);
+    return {box.left, box.top, box.left + box.width, box.top + box.height};
+}
+
+// The client area where it stands on the screen, and its own rectangle.
+inline const RECT kClientOnScreen = pixelRect(layout::kClient);
+inline const RECT kClientRect{0, 0, kClientOnScreen.right - kClientOnScreen.left,
+                              kClientOnScreen.bottom - kClientOnScreen.top};
+
+// The window's controls, each at its rectangle of the layout table in
+// client pixels at 96 DPI: Command1 … Command8, Text1, Label1.
 struct Control {
     const char* name;
     int id;
@@ -80,30 +93,35 @@ struct Control {
 inline const std::wstring kLabelText = utf16(texts::kLabelText);
 
 inline const std::array<Control, 10> kControls{{
-    {"Command1", 101, L"Button", {112, 16, 145, 41}, L"a", true},
-    {"Command2", 102, L"Button", {200, 80, 233, 105}, L"b", true},
-    {"Command3", 103, L"Button", {200, 152, 233, 177}, L"c", true},
-    {"Command4", 104, L"Button", {112, 152, 145, 177}, L"d", true},
-    {"Command5", 105, L"Button", {32, 152, 65, 177}, L"e", true},
-    {"Command6", 106, L"Button", {32, 80, 65, 105}, L"f", true},
-    {"Command7", 107, L"Button", {112, 80, 145, 105}, L"g", true},
-    {"Command8", 108, L"Button", {200, 200, 233, 225}, L"tp.", true},
-    {"Text1", 201, L"Edit", {96, 224, 161, 249}, L"", true},
-    {"Label1", 202, L"Static", {96, 264, 177, 281}, kLabelText.c_str(), false},
+    {"Command1", 101, L"Button", pixelRect(layout::kButtons[0]), L"a", true},
+    {"Command2", 102, L"Button", pixelRect(layout::kButtons[1]), L"b", true},
+    {"Command3", 103, L"Button", pixelRect(layout::kButtons[2]), L"c", true},
+    {"Command4", 104, L"Button", pixelRect(layout::kButtons[3]), L"d", true},
+    {"Command5", 105, L"Button", pixelRect(layout::kButtons[4]), L"e", true},
+    {"Command6", 106, L"Button", pixelRect(layout::kButtons[5]), L"f", true},
+    {"Command7", 107, L"Button", pixelRect(layout::kButtons[6]), L"g", true},
+    {"Command8", 108, L"Button", pixelRect(layout::kButtons[7]), L"tp.", true},
+    {"Text1", 201, L"Edit", pixelRect(layout::kText1), L"", true},
+    {"Label1", 202, L"Static", pixelRect(layout::kLabel1), kLabelText.c_str(), false},
 }};
 
-// Each segment's band: 12 pixels across, centred on its line, exactly as
-// long as the line.
-inline const std::array<RECT, 7> kBands{{
-    {96, 50, 152, 62},    // a
-    {162, 64, 174, 120},  // b
-    {162, 136, 174, 192}, // c
-    {96, 194, 152, 206},  // d
-    {74, 136, 86, 192},   // e
-    {74, 64, 86, 120},    // f
-    {96, 122, 152, 134},  // g
-}};
-constexpr RECT kPointBox{176, 208, 185, 217};
+// Each segment's band at 96 DPI: as many pixels across as the pen is wide,
+// centred on its line, exactly as long as the line; a … g.
+inline const std::array<RECT, 7> kBands = [] {
+    std::array<RECT, 7> bands{};
+    const int pen = layout::kLinePenWidth;
+    for (std::size_t line = 0; line < bands.size(); ++line) {
+        const layout::Segment s = layout::toPixels(layout::kLines.at(line));
+        const RECT along{std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2),
+                         std::max(s.y1, s.y2)};
+        bands[line] = s.y1 == s.y2
+                          ? RECT{along.left, s.y1 - pen / 2, along.right, s.y1 - pen / 2 + pen}
+                          : RECT{s.x1 - pen / 2, along.top, s.x1 - pen / 2 + pen, along.bottom};
+    }
+    return bands;
+}();
+// The point's square box.
+inline const RECT kPointBox = pixelRect(layout::kShape1);
 
 class Form1Test : public ::testing::Test {
 protected:

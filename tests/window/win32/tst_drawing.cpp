@@ -84,7 +84,8 @@ TEST(Drawing, LeavesNoGdiObjectBehind) {
     const gdi::WindowDC screen(nullptr);
     const std::unique_ptr<std::remove_pointer_t<HDC>, decltype(&DeleteDC)> dc(
         CreateCompatibleDC(screen.get()), &DeleteDC);
-    const gdi::Object<HBITMAP> surface(CreateCompatibleBitmap(screen.get(), 304, 297));
+    const gdi::Object<HBITMAP> surface(
+        CreateCompatibleBitmap(screen.get(), kClientRect.right, kClientRect.bottom));
     ASSERT_TRUE(dc && surface);
     const gdi::Selection selected(dc.get(), surface.get());
     for (int i = 0; i < 34000; ++i) {

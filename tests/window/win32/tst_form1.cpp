@@ -30,11 +30,11 @@ TEST_F(Form1Test, WindowHasItsTitleFrameAndFixedClientArea) {
 
     RECT client{};
     GetClientRect(hwnd(), &client);
-    EXPECT_EQ(client, (RECT{0, 0, 304, 297}));
+    EXPECT_EQ(client, kClientRect);
     POINT origin{0, 0};
     ClientToScreen(hwnd(), &origin);
-    EXPECT_EQ(origin.x, 153);
-    EXPECT_EQ(origin.y, 109);
+    EXPECT_EQ(origin.x, kClientOnScreen.left);
+    EXPECT_EQ(origin.y, kClientOnScreen.top);
 
     // The background is the button face, where nothing is drawn.
     EXPECT_EQ(pixel(5, 5), GetSysColor(COLOR_BTNFACE));
@@ -87,7 +87,7 @@ TEST_F(Form1Test, ResizingOrMinimisingMovesNothing) {
     SetWindowPos(hwnd(), nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
     pump(hwnd());
     EXPECT_EQ(places(), before);
-    MoveWindow(hwnd(), 153, 109, 100, 100, TRUE);
+    MoveWindow(hwnd(), kClientOnScreen.left, kClientOnScreen.top, 100, 100, TRUE);
     pump(hwnd());
     std::vector<RECT> moved = places();
     moved.back() = before.back();
@@ -99,7 +99,7 @@ TEST_F(Form1Test, ResizingOrMinimisingMovesNothing) {
     pump(hwnd());
     RECT client{};
     GetClientRect(hwnd(), &client);
-    EXPECT_EQ(client, (RECT{0, 0, 304, 297}));
+    EXPECT_EQ(client, kClientRect);
     EXPECT_EQ(centrePixel(0), kUnlitPixel);
 }
 

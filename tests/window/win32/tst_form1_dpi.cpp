@@ -115,7 +115,8 @@ TEST_F(Form1Test, FollowsADpiChangeTo192) {
     LOGFONTW before{};
     ASSERT_TRUE(GetObjectW(form->font(), sizeof(before), &before));
 
-    RECT suggested{306, 218, 306 + 608, 218 + 594};
+    const RECT& at96 = kClientOnScreen;
+    RECT suggested{2 * at96.left, 2 * at96.top, 2 * at96.right, 2 * at96.bottom};
     AdjustWindowRectExForDpi(&suggested, Form1::kStyle, FALSE, Form1::kExStyle, 192);
     SendMessageW(hwnd(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
     pump(hwnd());
@@ -123,7 +124,7 @@ TEST_F(Form1Test, FollowsADpiChangeTo192) {
 
     RECT client{};
     GetClientRect(hwnd(), &client);
-    EXPECT_EQ(client, (RECT{0, 0, 608, 594}));
+    EXPECT_EQ(client, (RECT{0, 0, 2 * kClientRect.right, 2 * kClientRect.bottom}));
     for (const Control& control : kControls) {
         const RECT& r = control.rect;
         EXPECT_EQ(childRect(GetDlgItem(hwnd(), control.id)),
@@ -215,8 +216,11 @@ TEST(Form1AtSystemDpi, OpensAt192DpiWithEverythingDoubled) {
     Ended child;
     ASSERT_NO_FATAL_FAILURE(runInThisSession(L"--at-192-dpi-child", child));
     EXPECT_EQ(child.status, 0U);
-    EXPECT_EQ(child.out, "dpi 192, client 608x594 at 306,218, 0 controls misplaced, 0 band pixels "
-                         "wrong, label fits\n");
+    EXPECT_EQ(child.out, "dpi 192, client " + std::to_string(2 * kClientRect.right) + "x" +
+                             std::to_string(2 * kClientRect.bottom) + " at " +
+                             std::to_string(2 * kClientOnScreen.left) + "," +
+                             std::to_string(2 * kClientOnScreen.top) +
+                             ", 0 controls misplaced, 0 band pixels wrong, label fits\n");
 }
 
 // At each system DPI, from 100 % to 200 % in the steps Windows offers (a
