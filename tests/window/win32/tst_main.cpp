@@ -1,7 +1,8 @@
 // The program as a process: an argument refused with status 2 before any
 // window opens, on the console or in a message box; started by its own
 // unquoted path with spaces, and with characters glued to it; and what it
-// loads before and after an accessibility client asks.
+// loads at start (its import table and modules) and once an accessibility
+// client asks.
 #include "childrun.h"
 #include "form1.h"
 #include "form1test.h"
@@ -9,6 +10,7 @@
 
 #include <windows.h>
 
+#include <oleacc.h>
 #include <psapi.h>
 
 #include <gtest/gtest.h>
@@ -137,11 +139,83 @@ bool holds(const std::vector<std::wstring>& names, const wchar_t* name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// COM and oleacc stay out of the program until an accessibility client
-// asks one of its buttons for its object. (Under Wine, ole32 itself comes in with the X11 driver.)
+// The DLLs the import table of the program at `path` names, in lower case:
+// those the system loads with it, before its first instruction. Empty if
+// the file cannot be read as a 64-bit program.
+std::vector<std::wstring> importsOf(const std::wstring& path) {
+    std::vector<std::wstring> names;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    std::vector<char> image(GetFileSize(file, nullptr));
+    DWORD got = 0;
+    const bool read =
+        ReadFile(file, image.data(), static_cast<DWORD>(image.size()), &got, nullptr) != FALSE &&
+        got == image.size();
+    CloseHandle(file);
+    if (!read || image.size() < sizeof(IMAGE_DOS_HEADER)) {
+        return names;
+    }
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(image.data());
+    const auto ntAt = static_cast<std::size_t>(dos->e_lfanew);
+    if (dos->e_magic != IMAGE_DOS_SIGNATURE || ntAt + sizeof(IMAGE_NT_HEADERS64) > image.size()) {
+        return names;
+    }
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(image.data() + ntAt);
+    if (nt->Signature != IMAGE_NT_SIGNATURE ||
+        nt->OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
+        return names;
+    }
+    const IMAGE_SECTION_HEADER* sections = IMAGE_FIRST_SECTION(nt);
+    // Where in the file an address of the loaded image lies; 0 if nowhere.
+    auto offset = [&](DWORD rva) -> std::size_t {
+        for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
+            const IMAGE_SECTION_HEADER& section = sections[i];
+            if (rva >= section.VirtualAddress &&
+                rva < section.VirtualAddress + section.SizeOfRawData) {
+                return rva - section.VirtualAddress + section.PointerToRawData;
+            }
+        }
+        return 0;
+    };
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (std::size_t at = offset(imports.VirtualAddress);
+         at != 0 && at + sizeof(IMAGE_IMPORT_DESCRIPTOR) <= image.size();
+         at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        const auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(image.data() + at);
+        const std::size_t name = offset(entry->Name);
+        if (entry->Name == 0 || name == 0) {
+            break;
+        }
+        std::wstring lower;
+        for (std::size_t c = name; c < image.size() && image[c] != '\0'; ++c) {
+            lower += static_cast<wchar_t>(std::towlower(static_cast<unsigned char>(image[c])));
+        }
+        names.push_back(lower);
+    }
+    return names;
+}
+
+// COM and the accessibility libraries stay out of the program until an
+// accessibility client asks one of its buttons for its object, which then
+// reaches the client. Under Wine the X11 driver loads ole32 itself, and
+// the program's objects reach a client even if it never set COM up, so
+// ole32's part cannot be seen at run time: it is the import table's, where
+// a program linked to set COM up at start names it. Among the modules
+// loaded, oleacc and oleaut32 carry the test.
 TEST(Program, LoadsComOnlyWhenAnAccessibilityClientAsks) {
+    const std::vector<std::wstring> imports = importsOf(programPath());
+    ASSERT_TRUE(holds(imports, L"kernel32.dll")) << "the import table was not read";
+    for (const wchar_t* later : {L"ole32.dll", L"oleaut32.dll", L"oleacc.dll"}) {
+        EXPECT_FALSE(holds(imports, later)) << narrow(later) << " is loaded with the program";
+    }
+
     std::vector<std::wstring> before;
     std::vector<std::wstring> after;
+    std::wstring name = L"<not asked>";
     HWND form = nullptr;
     const Ended program = run(L"\"" + programPath() + L"\"", [&](HANDLE process) {
         form = waitForVisibleWindow(process, Form1::kClassName, ChildProcess::kDeadline);
@@ -154,6 +228,20 @@ TEST(Program, LoadsComOnlyWhenAnAccessibilityClientAsks) {
                             static_cast<LPARAM>(OBJID_CLIENT), SMTO_ABORTIFHUNG,
                             ChildProcess::kDeadline, &answer);
         after = modulesOf(process);
+        IAccessible* object = nullptr;
+        if (answer != 0 &&
+            SUCCEEDED(ObjectFromLresult(static_cast<LRESULT>(answer), __uuidof(IAccessible), 0,
+                                        reinterpret_cast<void**>(&object)))) {
+            VARIANT self{};
+            self.vt = VT_I4;
+            self.lVal = CHILDID_SELF;
+            BSTR text = nullptr;
+            name = object->get_accName(self, &text) == S_OK && text != nullptr
+                       ? std::wstring(text, SysStringLen(text))
+                       : L"<no name>";
+            SysFreeString(text);
+            object->Release();
+        }
         PostMessageW(form, WM_CLOSE, 0, 0);
         return true;
     });
@@ -162,8 +250,8 @@ TEST(Program, LoadsComOnlyWhenAnAccessibilityClientAsks) {
     EXPECT_FALSE(holds(before, L"oleacc.dll"));
     EXPECT_FALSE(holds(before, L"oleaut32.dll"));
     EXPECT_FALSE(holds(before, L"shell32.dll"));
-    EXPECT_TRUE(holds(after, L"ole32.dll"));
     EXPECT_TRUE(holds(after, L"oleacc.dll"));
+    EXPECT_EQ(name, L"a") << "Command1's object did not reach the client";
     EXPECT_EQ(program.status, 0U);
 }
 
