@@ -4,6 +4,11 @@
 # keeps the program's pid in `app_pid`.
 #   title                     the window's title, from the build's texts.json
 #                             (SZEGMENS_TEXTS names it; tests/window/texts.py)
+#   layout ARGS...            the layout table in pixels at 96 DPI, from
+#                             window/layout.h (tests/window/layout.py): a box
+#                             or its middle, "box kClient", "middle kText1"
+#   centres                   each element's centre, "X Y", a … g, then the
+#                             point, in the client area
 #   wait_for COMMAND...       polls COMMAND until it succeeds, for 20 s
 #   find_window               sets `window` to the program's visible window
 #   expect_colours RRGGBB...  one colour per element, a … g, then the point;
@@ -15,6 +20,8 @@
 #                             exit status
 
 title=$(python3 "$(dirname "${BASH_SOURCE[0]}")/../texts.py" kTitle) || exit 1
+
+layout() { python3 "$(dirname "${BASH_SOURCE[0]}")/../layout.py" "$@"; }
 
 wait_for() {
     local deadline=$((SECONDS + 20))
@@ -29,8 +36,9 @@ find_window() {
     [ -n "$window" ]
 }
 
-# Centre pixel of each element, a … g, then the point.
-centres=("124 56" "168 92" "168 164" "124 200" "80 164" "80 92" "124 128" "180 212")
+centres_read=$(layout centres) || exit 1
+mapfile -t centres <<<"$centres_read"
+value_box=$(layout middle kText1) || exit 1
 
 expect_colours() {
     local expected=("$@") i
@@ -45,7 +53,8 @@ expect_colours() {
 value_is() { [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 
 expect_value() {
-    xdotool mousemove --window "$window" 128 236 click 1
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$window" $value_box click 1
     xdotool key ctrl+a ctrl+c
     wait_for value_is "$1" || fail "the value box does not show $1"
 }

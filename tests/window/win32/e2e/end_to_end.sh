@@ -40,14 +40,15 @@ app_pid=$!
 
 wait_for find_window || fail "the window did not appear"
 
-# With no window manager, the X window is the client area: 304 × 297 at
-# 153, 109.
+# With no window manager, the X window is the client area, where the
+# layout puts it.
 geometry() {
     xwininfo -id "$window" | awk '
         /Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
         /Width:/ {w = $NF} /Height:/ {h = $NF} END {print x, y, w, h}'
 }
-[ "$(geometry)" = "153 109 304 297" ] || fail "the client area is at $(geometry)"
+client=$(layout box kClient) || fail "the layout table did not read"
+[ "$(geometry)" = "$client" ] || fail "the client area is at $(geometry), not $client"
 
 # The window carries the program's icon, in both sizes of its colour images.
 icon_sizes() {
@@ -75,8 +76,9 @@ xdotool key space
 wait_for expect_colours 00c000 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 ||
     fail "Space did not press Command1"
 xdotool key Tab Tab space shift+Tab space
-# Mouse: Command7 (g) and Command8 (tp.), each at its centre.
-for place in "128 92" "216 212"; do
+# Mouse: Command7 (g) and Command8 (tp.), each at its middle.
+for row in 6 7; do
+    place=$(layout middle kButtons "$row") || fail "the layout table did not read"
     # shellcheck disable=SC2086
     xdotool mousemove --window "$window" $place click 1
 done
