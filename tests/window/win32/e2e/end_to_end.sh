@@ -66,9 +66,20 @@ wait_for expect_colours 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 
     fail "not every element is unlit at start"
 
 # With no window manager to do it, give the window the input focus; the
-# keys below go through the server, to whichever window has it.
+# keys below go through the server, to whichever window has it. Then wait
+# until the focus is seen: the X focus on the window, and Command1, which
+# has the window's, drawn with its focus rectangle, whose corner three
+# pixels in is not as on Command2, which never has the focus.
+corner() { # ROW: the pixel three in from the top-left corner of its button
+    local left top rest
+    read -r left top rest <<<"$(layout box kButtons "$1")"
+    pixel $((left + 3)) $((top + 3))
+}
+focus_seen() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && [ "$(corner 0)" != "$(corner 1)" ]
+}
 xdotool windowfocus --sync "$window"
-sleep 0.3
+wait_for focus_seen || fail "the window did not show the focus on Command1"
 
 # Space presses Command1, which has the focus at start (a); Tab twice and
 # Space (c); Shift+Tab and Space (b).
