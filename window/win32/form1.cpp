@@ -84,8 +84,10 @@ LRESULT Form1::handleButton(std::size_t row, HWND button, UINT message, WPARAM w
         break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
-        // The focused button is the default push button, whichever way the
-        // focus came (Tab, a click, the start), so that Enter presses it.
+        // The button class has both first: it keeps the focus state
+        // (BST_FOCUS) and draws the focus rectangle by them. The focused
+        // button is the default push button, whichever way the focus came
+        // (Tab, a click, the start), so that Enter presses it.
         const LRESULT result = CallWindowProcW(buttonClassProc_, button, message, wParam, lParam);
         SendMessageW(button, BM_SETSTYLE, message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
                      TRUE);
