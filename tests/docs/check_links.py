@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Every relative link and #anchor in README.md and docs/*.md leads
-somewhere, and the README stays short enough to read in five minutes.
+"""Every relative link and #anchor in README.md and in every Markdown
+page under docs/ (docs/decisions/ too) leads somewhere, and the README
+stays short enough to read in five minutes.
 
 Usage: check_links.py TOP [MAX_README_LINES]
 
@@ -69,7 +70,7 @@ def anchors(path):
 def main():
     top = pathlib.Path(sys.argv[1]).resolve()
     max_readme = int(sys.argv[2]) if len(sys.argv) > 2 else 250
-    docs = [top / "README.md"] + sorted((top / "docs").glob("*.md"))
+    docs = [top / "README.md"] + sorted((top / "docs").rglob("*.md"))
     faults = []
 
     readme_lines = len((top / "README.md").read_text(encoding="utf-8").splitlines())
