@@ -1,3 +1,10 @@
+// The segment logic against a fake window (FakeControls): its start, the
+// code value after every press from every pattern, against a model worked
+// out from the bits alone; a colour that is not exactly unlit counts as
+// lit; a press goes by the colour it reads, not by a weight field out of
+// step; each Click handler toggles its own row; konvert() sums every field
+// afresh; a failed operation stops the press there and is reported, with
+// its description.
 #include "fakecontrols.h"
 #include "segmentlogic.h"
 #include "segmenttable.h"

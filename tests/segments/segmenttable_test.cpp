@@ -1,3 +1,6 @@
+// The segment table: row i is bit i of the code byte, served by
+// Command(i+1) with its caption; only the point is a shape, coloured
+// through its fill.
 #include "segmenttable.h"
 
 #include <gtest/gtest.h>
