@@ -7,7 +7,10 @@ utterance can be waited for as it is made.
 Orca will not start while another Orca of the same user runs, anywhere on
 the machine. So a test runs its session inside `turn()`, which every run of
 every clone of this user shares: one lock file per user, held for as long
-as the test's Orca may run.
+as the test's Orca may run. A test waits up to TURN_SECONDS for its turn
+and for any Orca started outside one to end, then fails, naming who holds
+it; within one ctest run the Orca tests (orca_speech, web_orca) also hold
+ctest's resource lock `orca`. Orca is ended by its process id.
 """
 
 import contextlib
