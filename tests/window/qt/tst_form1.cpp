@@ -1,3 +1,15 @@
+// Form1 on the offscreen platform: its title and fixed client area; each
+// control at the layout's place; the fitted font, the largest in which the
+// label fits, in every control, every text inside its box; the start state;
+// each element covering exactly its pixels, the point its box; the value
+// box's and the label's alignment; a click toggling its element, Tab
+// walking the buttons and then the value box, Space pressing the focused
+// button, typed text kept until the next press, a resize moving nothing; a
+// colour write repainting only its element and read back exactly; each
+// press's value notified; the window and its toggles as assistive
+// technology sees them, pressed by their actions; the colour conversion.
+// And the real program (SZEGMENS_BINARY) in a process of its own: any
+// argument refused, and a failed operation (FailingForm) ending it.
 #include "failingform.h"
 #include "form1.h"
 #include "pointoutline.h"

@@ -1,3 +1,5 @@
+// Form1 at QT_SCALE_FACTOR=2, offscreen: everything doubles, and stays
+// where the layout puts it.
 #include "form1.h"
 #include "pointoutline.h"
 #include "qtlayout.h"
@@ -5,8 +7,6 @@
 #include <QApplication>
 #include <QTest>
 
-// Run with QT_SCALE_FACTOR=2: everything doubles, and stays where the layout
-// puts it.
 class TestForm1Scaled : public QObject {
     Q_OBJECT
 

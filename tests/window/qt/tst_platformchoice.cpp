@@ -1,10 +1,10 @@
+// The platform the program asks Qt for, on a table of environments.
 #include "platformchoice.h"
 
 #include "environmenttable.h"
 
 #include <QTest>
 
-// The platform the program asks Qt for, on a table of environments.
 class TestPlatformChoice : public QObject {
     Q_OBJECT
 

@@ -1,11 +1,11 @@
+// The locale variable the program sets to C.UTF-8 before Qt starts, on a
+// table of environments.
 #include "textlocale.h"
 
 #include "environmenttable.h"
 
 #include <QTest>
 
-// The locale variable the program sets to C.UTF-8 before Qt starts, on a
-// table of environments.
 class TestTextLocale : public QObject {
     Q_OBJECT
 

@@ -1,3 +1,9 @@
+// What assistive technology reads of the value box (ValueBoxAccessible), on
+// the offscreen platform: an editable text named by its label; every text
+// query, by every boundary type, at every offset of five texts and just
+// outside them, each under a deadline of two seconds; its one attribute run
+// at every offset; the characters' rectangles; editing through the
+// editable text interface.
 #include "form1.h"
 #include "texts.h"
 

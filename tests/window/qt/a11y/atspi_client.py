@@ -1,7 +1,8 @@
 """The program as an AT-SPI client sees it: the tree of the window, presses
 through the Action interface, the value box through the Text interface, and
 the events a screen reader listens for on every press: the button's new
-state, then the new value in a notification. Every Text query of
+state, then the new value in a notification, and no change of a name or
+a description announced. Every Text query of
 the value box, at every offset and just outside, after every press and on
 typed texts, returns within two seconds and answers within the text. Last,
 presses with libatspi's cache on, as screen readers run it: the new value

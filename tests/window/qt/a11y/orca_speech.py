@@ -6,7 +6,9 @@ Orca logs no error over the whole walk.
 
 Orca runs as tests/window/a11y/orca.py starts it, with its speech on and
 its speech server out of reach, so that it looks at everything it would
-say.
+say. Orca 43 (Debian 12) and Orca 48 (Debian 13) say some things
+differently, and Orca 48 keeps what it has said of a description for a
+while: each step that depends on that says so beside it.
 
     dbus-run-session -- python3 orca_speech.py PROGRAM X11PROBE
 """

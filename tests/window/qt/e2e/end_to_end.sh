@@ -1,7 +1,9 @@
 #!/bin/bash
 # Starts the real program on a private Xvfb, drives it with xdotool as a
 # user would, reads its pixels and value off the screen, and closes it the
-# way a window manager does.
+# way a window manager does. On the way: its class against the desktop
+# entry's StartupWMClass, its icon in every size, and its Motif hints,
+# which offer no maximise.
 #   end_to_end.sh PROGRAM X11PROBE DESKTOP_ENTRY
 set -euo pipefail
 

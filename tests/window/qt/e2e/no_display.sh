@@ -1,10 +1,12 @@
 #!/bin/bash
-# The program without a display it can reach: one line on standard error,
-# status 1. The same where a display is there but Qt has no plugin for it,
-# as without Debian's qt6-wayland: then the line says so. And with a
-# display, where the first platform Qt tries fails and the next one serves:
-# the window opens, and Qt's message about the first platform still reaches
-# standard error.
+# The program without a display it can reach (none set; an X display or a
+# Wayland display that is not there, both in a Wayland session): one line on
+# standard error, status 1. The same where a display is there but Qt has no
+# plugin for it (a copy of the program whose Qt has no Wayland plugin),
+# as without Debian's qt6-wayland: then the line says so, and what to
+# install. And with a display, where the first platform Qt tries fails and
+# the next one serves: the window opens, and Qt's message about the first
+# platform still reaches standard error.
 #   no_display.sh PROGRAM X11PROBE XCB_PLUGIN
 # XCB_PLUGIN is Qt's X11 platform plugin, the one plugin that a copy of the
 # program without the Wayland plugin is given.

@@ -2,9 +2,14 @@
 # Starts the real program natively on Wayland: on a weston of its own
 # (headless, pixman renderer, its own socket and runtime folder, its output
 # at SCALE), with a D-Bus session of its own for the accessibility bus.
-# Reads what the program asked of the compositor from its protocol log,
-# where the compositor placed it from weston's scene graph, presses buttons
-# through AT-SPI and reads the screen with weston's screenshooter.
+# Reads what the program asked of the compositor from its protocol log
+# (WAYLAND_DEBUG=1): its app id, example.szegmens.szegmens, its title, one
+# size only (its minimum and maximum the client area, 304 x 297, under Qt
+# 6.4; under Qt 6.8 the window geometry, the client area with the frame Qt
+# draws) and its buffer scale; where the compositor placed its client area
+# from weston's scene graph (weston-debug scene-graph); presses buttons
+# through AT-SPI (atspi_press.py, each button's own action) and reads each
+# element's colour with weston's screenshooter.
 #   wayland.sh PROGRAM ATSPI_PRESS SCALE
 set -euo pipefail
 
