@@ -1,6 +1,10 @@
 // The program's check of its command line, on the lines Windows hands a
 // program: the name as the shell, a console or CreateProcess writes it,
-// and what follows.
+// and what follows; on a table of lines, and on 6,000 generated from a
+// fixed seed (the program's path in other cases, whole, quoted, left open,
+// cut short or glued to quotes, backslashes, blanks, tabs and newlines),
+// each judged by CommandLineToArgvW in this process. A line that fails is
+// printed as the tables write their lines.
 #include "commandline.h"
 
 #include <windows.h>

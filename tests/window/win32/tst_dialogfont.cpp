@@ -1,5 +1,12 @@
 // The controls' font: the system's message font, at most 8 points, fitted
-// to the label's box, in the window of this process and by fittingFont().
+// to the label's box, in the window of this process and by fittingFont(),
+// to the pixel at every size it steps through at 96 to 192 DPI (8 to 21
+// pixels). Under Wine the label gets 11, 13, 16, 19 and 21 pixels at 96,
+// 120, 144, 168 and 192 DPI, under Wine 8 and Wine 10 alike. Neither the
+// advance (GetTextExtentPoint32W) nor the last glyph's C width tells where
+// the ink ends: under Wine 8 the message font's 14 pixels (120 DPI) have a
+// "k" whose C width is 0 and whose ink runs two columns past the advance,
+// so the widths here are measured by the ink too.
 #include "dialogfont.h"
 #include "form1test.h"
 #include "labeldrawing.h"

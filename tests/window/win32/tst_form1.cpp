@@ -1,7 +1,10 @@
-// Form1 on Win32, in this process: its window, controls, painting, control
-// operations, keyboard, focus and end. Its buttons' accessible objects, its
-// font, its drawing and DPI, and the program as a process each have a file
-// of their own beside this one.
+// Form1 on Win32, in this process: its window, the controls' places, its
+// pixels read back with GetPixel, the regions a write repaints, keys and
+// clicks through the input queue (Tab and Shift+Tab, Space, and Enter at
+// start, after a click and after Tab), the focus kept across deactivation
+// and minimising, typed text, the control operations and its end. Its
+// buttons' accessible objects, its font, its drawing and DPI, and the
+// program as a process each have a file of their own beside this one.
 #include "accessible.h"
 #include "form1test.h"
 #include "input.h"

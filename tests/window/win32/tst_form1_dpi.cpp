@@ -2,7 +2,11 @@
 // and keeping its Tab order through a change to each DPI from 96 to 192;
 // and, in child processes in a Wine session started at a system DPI
 // (system_dpi.sh), the window opened at 192 and the label at each system
-// DPI from 96 to 192.
+// DPI from 96 to 192: the child reads the label's pixels off the screen
+// and compares them with the same text, font and colours drawn on one line
+// into a memory DC with room all around (labeldrawing.h). No ink may fall
+// outside the box, and every pixel must match. Outside system_dpi.sh those
+// two tests skip.
 #include "childrun.h"
 #include "dialogfont.h"
 #include "form1test.h"

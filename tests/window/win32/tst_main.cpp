@@ -1,8 +1,9 @@
 // The program as a process: an argument refused with status 2 before any
 // window opens, on the console or in a message box; started by its own
-// unquoted path with spaces, and with characters glued to it; and what it
-// loads at start (its import table and modules) and once an accessibility
-// client asks.
+// unquoted path with spaces, and with quotes or a newline glued to it (its
+// window opens) or a word after them (refused); and what it loads at start
+// (its import table and modules) and once an accessibility client asks.
+// Each in a child process, ended on every path.
 #include "childrun.h"
 #include "form1.h"
 #include "form1test.h"

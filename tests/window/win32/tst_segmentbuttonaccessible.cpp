@@ -1,7 +1,10 @@
 // The buttons' accessible objects, where no client in another process can
-// reach them: their answers, their state changes read by a hook inside the
-// event, their default action, one object per button, none where COM
-// cannot serve them, and disconnected when the window goes.
+// reach them: their answers (E_INVALIDARG for any child; unavailable in a
+// disabled window, invisible when hidden; the whole of a long caption as
+// the name; late binding declined), one state change per change of lit
+// state read by a hook inside the event, their default action, one object
+// per button, none and no second try on a thread whose COM cannot serve
+// them, and disconnected when the window goes.
 #include "accessible.h"
 #include "form1test.h"
 

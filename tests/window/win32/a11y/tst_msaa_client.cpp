@@ -3,7 +3,15 @@
 // its window handle (MSAA, AccessibleObjectFromWindow), hears the state and
 // value changes through an out-of-context WinEvent hook, asks each event's
 // object for its new state while it handles the event, and presses every
-// button by a click, by Space and by its default action.
+// button by a click, by Space and by its default action. It reads each
+// button's role, name, state, description and default action and the value
+// box's name and value; each press must be heard as exactly one change of
+// the button's checked state, its new state read inside the event, among
+// the state changes the buttons raise of their own for their pushed look
+// and the focus (Wine 10's do, as Windows' do), and as a value change of
+// the value box. Under Wine the window's own object answers nothing, hence
+// the window handles. It runs under Wine 8 (Debian 12) and Wine 10 (Debian
+// 13); NVDA, JAWS, Narrator and the UI Automation proxy do not run here.
 #include "childprocess.h"
 #include "layout.h"
 #include "processwindows.h"
