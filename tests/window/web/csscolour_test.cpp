@@ -1,3 +1,6 @@
+// The page's colour conversion, under node: 0x00BBGGRR, red in the lowest
+// byte, as the browser's "#rrggbb", the upper byte ignored; on a table of
+// colours.
 #include "csscolour.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,9 @@
-// The page in headless Chromium: what it shows at start, the places of its
-// parts, the keyboard, typed text, the value after every press, and the
-// presses made and text typed before the module has loaded.
+// The page in headless Chromium: what it shows at start; its two files, its
+// policy and what it keeps (no storage); the places of its parts, read
+// against the layout table itself, and the label's fitted font; Tab order,
+// Space and Enter, typed text, the value after every press on a table of
+// patterns, the colour read back exactly; and the presses made and text
+// typed before the module has loaded.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { readdirSync } from 'node:fs';

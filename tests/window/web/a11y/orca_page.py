@@ -4,7 +4,13 @@ new value of the value box, announced without moving the focus.
 
 Orca runs with its speech on (to no sound device here): it presents a
 live region's message only then. Its debug log's SPEECH OUTPUT lines are
-what it says.
+what it says. The value is heard from the page's live region, a plain div
+with aria-live="polite" and aria-atomic="true", which Chromium shows to
+AT-SPI as a section: Orca 48 takes only one text insertion of an
+application in a tenth of a second, save a live section's, and the value
+box's comes in the same moment as the region's, so a region with
+role="status" went unsaid there ("Ignoring object:text-changed:insert due
+to multiple instances in short time" in its log).
 
 Chromium runs on an Xvfb of the test's own, not headless, with its
 accessibility on from the start, a profile of its own in which translation

@@ -1,8 +1,10 @@
 // What the page's browser tests share: the page served on 127.0.0.1 by
-// tools/serve's server, Debian's Chromium driven over CDP by
-// puppeteer-core, and a page opened in a browser context of its own that
-// records every console error, page error, dialog and request that leaves
-// the page's own server.
+// tools/serve's server, on a free port, Debian's Chromium driven over CDP
+// by puppeteer-core (headless, its background networking off, a fresh
+// profile), and a page opened in a browser context of its own that records
+// every console error, page error, dialog and request that leaves the
+// page's own server. The server and the browser are the test's own, ended
+// on every path.
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { after, before } from 'node:test';
