@@ -11,7 +11,12 @@
 # Either way the tree must hold exactly the program, its desktop entry, its
 # hicolor icons, its AppStream metainfo, its manual page, its copyright file
 # with the terms of LICENSE, and its changelog, and these must name each
-# other.
+# other; the installed program may have no empty or relative RUNPATH entry
+# (check_runpath.sh). The package must pass `lintian --pedantic`, failing
+# on any error, warning or info tag (the unhardened Debug and asan builds
+# let its two hardening tags through), the latest entry of its changelog
+# must be its version, and its copyright file is read strictly
+# (check_copyright.py).
 # CMAKE, CPACK and PYTHON3, if set, are the cmake, cpack and python3 (with
 # python3-debian) to run; LICENSE is the licence file; SZEGMENS_TEXTS the
 # build's texts.json; LINTIAN_SUPPRESS, if set, the lintian tags let

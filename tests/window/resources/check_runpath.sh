@@ -4,7 +4,13 @@
 # old-style RPATH) is an absolute path or starts at the program's own
 # folder ($ORIGIN). ld.so reads an empty entry, such as those of CMake's
 # placeholder "::::", as the current folder, so a library planted in the
-# folder the program is started from would be loaded.
+# folder the program is started from would be loaded. The test `runpath`
+# runs it on every program and library the build links (the program, its
+# tests, its benchmarks; gathered from every folder's targets), and the
+# install and package tests on the installed program. The program links
+# only the system's libraries and needs none: Qt's set-up asks for $ORIGIN
+# once installed, and CMake padded the build tree's program for it, so
+# window/CMakeLists.txt empties CMAKE_INSTALL_RPATH.
 #   check_runpath.sh PROGRAM...
 set -eu
 [ "$#" -gt 0 ] || { echo "check_runpath: no program given" >&2; exit 2; }

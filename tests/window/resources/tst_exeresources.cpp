@@ -1,6 +1,10 @@
 // szegmens.exe's resources as Windows itself reads them, under Wine: the
-// version block through the version API, each icon image as the icon
-// loader makes it, and the manifest as an activation context. The expected
+// version block through the version API (GetFileVersionInfoW: the file and
+// product version, the strings, the Hungarian descriptions, the
+// copyright), each icon image as the icon loader makes it
+// (CreateIconFromResourceEx) and drawn, the image Windows picks for each
+// size, and the manifest as an activation context (per-monitor v2 DPI
+// awareness, and comctl32.dll from the version 6 assembly). The expected
 // values are the program's: version 1.0.0.0, shown as "1.00", the title of
 // window/texts.h, and the copyright of LICENSE.
 #include "texts.h"

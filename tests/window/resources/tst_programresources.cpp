@@ -1,3 +1,8 @@
+// The icon, version and desktop name the program gives its QApplication,
+// on the offscreen platform: the version shown as "1.00", the icon in every
+// size and given to a window that is never painted, the desktop file name
+// that has its entry, and every image of the Qt icon and of szegmens.ico,
+// the 16-colour and 2-colour ones too, still showing its 7.
 #include "programresources.h"
 
 #include <QApplication>
