@@ -3,8 +3,12 @@
 # checked out in SOURCE_DIR (or in its unpacked source archive) that one
 # change spoils: the release must exit 1, say why, and leave the tree as it
 # was, with no dist/ (one that was there before as it was) and nothing
-# built. Each is refused before the set-up or any build, in a second or so;
-# a clean tree gets past the checks.
+# built. The changes: a changed, staged or removed file, an untracked file
+# or folder, a README or guide that names another version. Each is refused
+# before the set-up or any build, in a second or so; a clean tree (old
+# files in its ignored build/ and dist/ too) gets past the checks, to
+# stand-ins for cmake, cpack, npm, apt-get and sudo that end the release
+# there.
 #   refusals.sh SOURCE_DIR
 # Exits 77 (skipped) when SOURCE_DIR is not a git work tree.
 set -eu

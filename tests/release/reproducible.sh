@@ -14,8 +14,12 @@
 # release finds them through FIREFOX and CHROMIUM.)
 #
 # and the second is handed a SOURCE_DATE_EPOCH of its own, which the release
-# must replace with the commit's time. On a difference, each file that
-# differs is named and diffoscope shows what differs in it.
+# must replace with the commit's time. Each dist/ must pass check_sums.sh
+# with the four files' names, and in the first release's unpacked source
+# archive, where that release built, each preset of tools/test, configured
+# as it configures it, must list tests (ctest -N). On a difference, each
+# file that differs is named and diffoscope shows what differs in it. The
+# clones are of the commit, so what is not committed is not tested.
 #   reproducible.sh SOURCE_DIR
 # Exits 77 (skipped) when SOURCE_DIR is not a git work tree.
 set -eu
