@@ -1,7 +1,9 @@
 // tools/serve as a user runs it: it prints its address, listens on
-// loopback alone, serves the page, answers every request it cannot read or
-// will not serve (malformed, NUL bytes, outside its folder by a path or a
-// symlink) and goes on serving.
+// loopback alone, serves the page, answers every request it cannot read
+// (400) or will not serve (404: NUL bytes, outside its folder by a path,
+// into a sibling folder whose name begins with its own, or by a symlink),
+// and malformed bytes on the wire, and goes on serving: each is followed by
+// a request it must answer.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from 'node:fs';
