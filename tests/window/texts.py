@@ -4,6 +4,13 @@ variable SZEGMENS_TEXTS names. `window_text(NAME)` for Python; run as
     texts.py NAME        (kTitle, kLabelText, ...)
 it prints one, in UTF-8, with no newline, for the shell scripts. Fails,
 saying why, when either is missing.
+
+So every test takes the window's texts from window/texts.h alone, and a
+change of a text there needs no change in any test: the C++ tests include
+the header, the shell scripts (e2e/window.sh, the resource and package
+checks, tools/screenshot) read it through this, the accessibility tests
+through a11y/a11ysession.py, and the page's tests through
+web/lib/tables.mjs.
 """
 
 import json
