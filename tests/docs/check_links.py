@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Every relative link and #anchor in README.md and in every Markdown
-page under docs/ (docs/decisions/ too) leads somewhere, and the README
-stays short enough to read in five minutes.
+"""Every relative link and #anchor in the README and the Markdown pages
+of docs/ (its decision records too) and bench/ leads somewhere; every
+such page can be reached by links from the README, so that none is left
+out of its index; and the README stays short enough to read in five
+minutes.
 
 Usage: check_links.py TOP [MAX_README_LINES]
 
@@ -70,8 +72,11 @@ def anchors(path):
 def main():
     top = pathlib.Path(sys.argv[1]).resolve()
     max_readme = int(sys.argv[2]) if len(sys.argv) > 2 else 250
-    docs = [top / "README.md"] + sorted((top / "docs").rglob("*.md"))
+    readme = top / "README.md"
+    docs = [readme] + sorted(page for folder in ("docs", "bench")
+                             for page in (top / folder).rglob("*.md"))
     faults = []
+    linked = {doc: set() for doc in docs}
 
     readme_lines = len((top / "README.md").read_text(encoding="utf-8").splitlines())
     if readme_lines > max_readme:
@@ -97,11 +102,22 @@ def main():
             if not file.exists():
                 faults.append(f"{where}: no file {file.relative_to(top)}")
                 continue
+            if file in linked:
+                linked[doc].add(file)
             if parsed.fragment:
                 if file.suffix != ".md":
                     faults.append(f"{where}: an anchor into a file that is not Markdown")
                 elif urllib.parse.unquote(parsed.fragment) not in anchors(file):
                     faults.append(f"{where}: no heading #{parsed.fragment} in {file.relative_to(top)}")
+
+    reached, todo = {readme}, [readme]
+    while todo:
+        for page in linked[todo.pop()] - reached:
+            reached.add(page)
+            todo.append(page)
+    for doc in docs:
+        if doc not in reached:
+            faults.append(f"{doc.relative_to(top)}: no link from the README leads to it")
 
     for fault in faults:
         print(fault)
