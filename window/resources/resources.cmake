@@ -107,6 +107,7 @@ find_program(GZIP gzip REQUIRED)
 # The manual page and the changelog, compressed as Debian ships them: at
 # the highest level, without the time of compression in the header.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/szegmens.1.in ${CMAKE_CURRENT_BINARY_DIR}/szegmens.1 @ONLY)
+set(SZEGMENS_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/szegmens.1 PARENT_SCOPE)
 set(doc_gz "")
 foreach(doc szegmens.1 changelog)
     if(doc STREQUAL changelog)
