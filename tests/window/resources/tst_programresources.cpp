@@ -1,12 +1,14 @@
 // The icon, version and desktop name the program gives its QApplication,
-// on the offscreen platform: the version shown as "1.00", the icon in every
-// size and given to a window that is never painted, the desktop file name
-// that has its entry, and every image of the Qt icon and of szegmens.ico,
-// the 16-colour and 2-colour ones too, still showing its 7.
+// on the offscreen platform: the version shown as "1.00"; the desktop file
+// name, which must be that of the desktop entry and the metainfo the build
+// makes; the icon in every size and given to a window that is never
+// painted; and every image of the Qt icon and of szegmens.ico, the
+// 16-colour and 2-colour ones too, still showing its 7.
 #include "programresources.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -72,7 +74,10 @@ private Q_SLOTS:
     void applicationCarriesVersionIconAndDesktopName() {
         setUpApplication();
         QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.00"));
-        QCOMPARE(QGuiApplication::desktopFileName(), programDesktopFileName());
+        // The desktop is given the name of the entry that the build makes
+        // and installs, less ".desktop".
+        QCOMPARE(QGuiApplication::desktopFileName() + QStringLiteral(".desktop"),
+                 QFileInfo(QStringLiteral(SZEGMENS_DESKTOP_ENTRY)).fileName());
         // The icon comes once the window has drawn its first frame.
         QGuiApplication::setWindowIcon(QIcon());
         QWidget window;
@@ -102,7 +107,8 @@ private Q_SLOTS:
     }
     void desktopFileNameHasItsEntry() {
         QFETCH(QString, suffix);
-        const QString name = programDesktopFileName();
+        setUpApplication();
+        const QString name = QGuiApplication::desktopFileName();
         QVERIFY(!name.isEmpty());
         const QString path = QStringLiteral(SZEGMENS_RESOURCES_DIR "/") + name + suffix;
         QVERIFY2(QFile::exists(path), qPrintable(path));
