@@ -14,7 +14,7 @@
 // then the child is killed. The kinds alternate, in an order that rotates
 // every round:
 //   - the program;
-//   - the plain rendition of its window (bench/plain_qt_window.cpp), the
+//   - the plain rendition of its window (bench/qt/plain_qt_window.cpp), the
 //     baseline of the first frame's goal, compared round by round;
 //   - the bare Qt window, the baseline of the goals;
 //   - a raw Xlib window, the floor of any window on this server;

@@ -12,7 +12,7 @@
 // checks that every element's centre shows 00FF00 in that frame, and ends
 // it. The kinds alternate, in an order that rotates every round:
 //   - the program;
-//   - the plain rendition of its window (bench/plain_qt_window.cpp), the
+//   - the plain rendition of its window (bench/qt/plain_qt_window.cpp), the
 //     baseline of the goal;
 //   - with --also, another build of the program (to compare a change).
 // Counts are steady to about 0.1 % from run to run, on a busy machine too,
