@@ -1,5 +1,7 @@
 #include "startupbench.h"
 
+#include "record.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -91,6 +93,17 @@ void warnOfWrongFrames(const std::vector<StartupKind>& kinds) {
                         "every element unlit\n",
                         kind.name.c_str(), kind.wrongFrames);
         }
+    }
+}
+
+void recordKinds(const std::string& prefix, const std::vector<StartupKind>& kinds) {
+    benchrecord::record(prefix + ".runs", static_cast<double>(kinds.front().frameMs.size()));
+    for (const StartupKind& kind : kinds) {
+        const std::string name = prefix + "." + benchrecord::slug(kind.name);
+        benchrecord::record(name + ".mapped_ms", median(kind.mappedMs));
+        benchrecord::record(name + ".frame_ms", median(kind.frameMs));
+        benchrecord::record(name + ".peak_kb", median(kind.peakKb));
+        benchrecord::record(name + ".wrong_frames", kind.wrongFrames);
     }
 }
 

@@ -49,4 +49,9 @@ double pairedRatio(const std::vector<double>& a, const std::vector<double>& b);
 // One line per kind whose first frame was not right in every element.
 void warnOfWrongFrames(const std::vector<StartupKind>& kinds);
 
+// Hands bench/run-all (record.h) the rounds kept, as PREFIX.runs, and
+// each kind's medians and wrong frames, as PREFIX.KIND.mapped_ms,
+// .frame_ms, .peak_kb and .wrong_frames, KIND its name's slug.
+void recordKinds(const std::string& prefix, const std::vector<StartupKind>& kinds);
+
 } // namespace x11bench

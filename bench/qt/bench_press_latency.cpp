@@ -9,6 +9,7 @@
 // the same button (which would make a double click). The probe floor is
 // the same pixel read when nothing changes: what the measurement itself
 // costs.
+#include "record.h"
 #include "x11bench.h"
 
 #include <X11/Xlib.h>
@@ -144,5 +145,11 @@ int main(int argc, char* argv[]) {
     if (wrong > 0) {
         std::printf("  WARNING: %d element(s) ended in the wrong colour\n", wrong);
     }
+    benchrecord::record("qt.press.presses", presses);
+    benchrecord::record("qt.press.p50_ms", quantile(latency, 0.50));
+    benchrecord::record("qt.press.p99_ms", quantile(latency, 0.99));
+    benchrecord::record("qt.press.max_ms", quantile(latency, 1.0));
+    benchrecord::record("qt.press.probe_p50_ms", quantile(floor, 0.50));
+    benchrecord::record("qt.press.wrong", wrong);
     return wrong == 0 ? 0 : 1;
 }

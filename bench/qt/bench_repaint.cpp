@@ -10,6 +10,7 @@
 #include "form1.h"
 #include "offscreenbench.h"
 #include "qtlayout.h"
+#include "record.h"
 #include "segmenttable.h"
 
 #include <QApplication>
@@ -153,5 +154,13 @@ int main(int argc, char* argv[]) {
     std::printf("  Form1 painted outside the element and the repainted controls: %lld px in "
                 "%lld press(es)\n",
                 strayedArea, strayed);
+    benchrecord::record("qt.repaint.presses", n);
+    benchrecord::record("qt.repaint.total_px", total / n);
+    benchrecord::record("qt.repaint.element_px", element / n);
+    benchrecord::record("qt.repaint.value_box_px", valueBox / n);
+    benchrecord::record("qt.repaint.buttons_px", buttons / n);
+    benchrecord::record("qt.repaint.client_px", whole);
+    benchrecord::record("qt.repaint.strayed_px", static_cast<double>(strayedArea));
+    benchrecord::record("qt.repaint.strayed_presses", static_cast<double>(strayed));
     return strayed == 0 ? 0 : 1;
 }

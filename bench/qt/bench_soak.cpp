@@ -13,6 +13,7 @@
 #include "form1.h"
 #include "offscreenbench.h"
 #include "qtlayout.h"
+#include "record.h"
 #include "segmenttable.h"
 
 #include <QApplication>
@@ -140,5 +141,9 @@ int main(int argc, char* argv[]) {
     std::printf("  RSS after 1,000 presses %ld kB, after 10,000 %ld kB, at the end %ld kB: "
                 "%+ld kB from 1,000 to the end (goal: within 1024 kB)\n",
                 rssAfter1000, rssAfter10000, rssEnd, rssEnd - rssAfter1000);
+    benchrecord::record("qt.soak.presses", static_cast<double>(presses));
+    benchrecord::record("qt.soak.rss_1000_kb", static_cast<double>(rssAfter1000));
+    benchrecord::record("qt.soak.rss_10000_kb", static_cast<double>(rssAfter10000));
+    benchrecord::record("qt.soak.rss_end_kb", static_cast<double>(rssEnd));
     return 0;
 }

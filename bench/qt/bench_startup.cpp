@@ -21,6 +21,7 @@
 //   - the bare Qt window with one label of one letter (BARE_QT_WINDOW
 //     --label): what showing any text at all costs;
 //   - with --also, another build of the program (to compare a change).
+#include "record.h"
 #include "startupbench.h"
 #include "x11bench.h"
 
@@ -147,5 +148,17 @@ int main(int argc, char* argv[]) {
     std::printf("  szegmens peak RSS / bare Qt peak RSS:       %.3f (goal <= 1.15)\n",
                 median(ours.peakKb) / median(bare.peakKb));
     x11bench::warnOfWrongFrames(kinds);
+
+    x11bench::recordKinds("qt.startup", kinds);
+    benchrecord::record("qt.startup.paired.frame_over_bare_mapped",
+                        x11bench::pairedRatio(ours.frameMs, bare.mappedMs));
+    benchrecord::record("qt.startup.paired.label_over_bare_mapped",
+                        x11bench::pairedRatio(label.frameMs, bare.mappedMs));
+    benchrecord::record("qt.startup.paired.frame_over_plain",
+                        x11bench::pairedRatio(ours.frameMs, plain.frameMs));
+    for (std::size_t i = 5; i < kinds.size(); ++i) {
+        benchrecord::record("qt.startup.paired." + benchrecord::slug(kinds[i].name) + "_over_plain",
+                            x11bench::pairedRatio(kinds[i].frameMs, plain.frameMs));
+    }
     return 0;
 }

@@ -17,6 +17,7 @@
 //   - with --also, another build of the program (to compare a change).
 // Counts are steady to about 0.1 % from run to run, on a busy machine too,
 // where wall time is not; a few runs are enough.
+#include "record.h"
 #include "startupbench.h"
 #include "x11bench.h"
 
@@ -150,6 +151,20 @@ int main(int argc, char* argv[]) {
                     median(kinds[i].instructions) / median(plain.instructions),
                     x11bench::pairedRatio(kinds[i].instructions, plain.instructions),
                     i == 0 ? "  (goal <= 1.00)" : "");
+    }
+    benchrecord::record("qt.instructions.runs",
+                        static_cast<double>(kinds.front().instructions.size()));
+    for (const Kind& kind : kinds) {
+        const std::string name = "qt.instructions." + benchrecord::slug(kind.name);
+        benchrecord::record(name + ".median", median(kind.instructions));
+        benchrecord::record(name + ".wrong_frames", kind.wrongFrames);
+    }
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (i != 1) {
+            benchrecord::record("qt.instructions.paired." + benchrecord::slug(kinds[i].name) +
+                                    "_over_plain",
+                                x11bench::pairedRatio(kinds[i].instructions, plain.instructions));
+        }
     }
     for (const Kind& kind : kinds) {
         if (kind.wrongFrames > 0) {

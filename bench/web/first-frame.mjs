@@ -18,8 +18,11 @@
 // Also the bytes sent, gzipped.
 //
 //   node bench/web/first-frame.mjs PAGE_DIR [--runs N]
+//
+// With SZEGMENS_BENCH_RECORD naming a file, the figures are appended to it
+// too, a "NAME VALUE" line each, as bench/harness/record.h does.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -62,6 +65,9 @@ const variants = [
   { name: 'plain HTML copy', path: '/bench/plain.html', check: 'form' },
   { name: 'bare page', path: '/bench/bare.html', check: 'heading' },
 ];
+
+const recorded = [];
+const record = (name, value) => recorded.push(`${name} ${value}\n`);
 
 const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
@@ -216,11 +222,23 @@ try {
     const raw = readFileSync(path.join(pageDir, file));
     const zipped = gzipSync(raw, { level: 9 }).length;
     total += zipped;
+    record(`web.file.${file}.gzip_bytes`, zipped);
     console.log(`  ${file.padEnd(16)} ${String(raw.length).padStart(7)} bytes, ${String(zipped).padStart(6)} gzipped`);
   }
   const plainZipped = gzipSync(plain, { level: 9 }).length;
   console.log(`  in all           ${(total / 1024).toFixed(1).padStart(7)} KB gzipped (goal <= 40 KB); ` +
     `the plain copy ${(plainZipped / 1024).toFixed(1)} KB`);
+
+  variants.forEach((v, i) => record(`web.${v.name.toLowerCase().replace(/\W+/g, '_')}.first_ms`, medians[i]));
+  record('web.runs', runs);
+  record('web.paired.page_over_plain', median(paired));
+  record('web.page.settled_ms', median(settled));
+  record('web.paired.settled_over_plain', median(settledPaired));
+  record('web.gzip_bytes', total);
+  record('web.plain.gzip_bytes', plainZipped);
+  if (process.env.SZEGMENS_BENCH_RECORD) {
+    appendFileSync(process.env.SZEGMENS_BENCH_RECORD, recorded.join(''));
+  }
 } finally {
   await browser.close();
   server.close();

@@ -24,6 +24,7 @@
 //     any text at all costs;
 //   - with --also, another Windows program (another build, or a variant of
 //     the bare window, to compare a change).
+#include "record.h"
 #include "startupbench.h"
 #include "x11bench.h"
 
@@ -122,5 +123,16 @@ int main(int argc, char* argv[]) {
                     x11bench::pairedRatio(kinds[i].frameMs, plain.frameMs));
     }
     x11bench::warnOfWrongFrames(kinds);
+
+    x11bench::recordKinds("win32.startup", kinds);
+    benchrecord::record("win32.startup.paired.frame_over_bare_frame",
+                        x11bench::pairedRatio(ours.frameMs, bare.frameMs));
+    benchrecord::record("win32.startup.paired.frame_over_plain",
+                        x11bench::pairedRatio(ours.frameMs, plain.frameMs));
+    for (std::size_t i = 4; i < kinds.size(); ++i) {
+        benchrecord::record("win32.startup.paired." + benchrecord::slug(kinds[i].name) +
+                                "_over_plain",
+                            x11bench::pairedRatio(kinds[i].frameMs, plain.frameMs));
+    }
     return 0;
 }
