@@ -9,7 +9,9 @@
 // After every press the value box, every element's colour and every
 // button's accessible description must match the model; every 1,000
 // presses the window is also grabbed and every element's centre pixel
-// compared. Exits non-zero at the first mismatch.
+// compared, and the window must hold one value notification, the last
+// (each press makes one and lets the one before go). Exits non-zero at the
+// first mismatch.
 #include "form1.h"
 #include "offscreenbench.h"
 #include "qtlayout.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -92,6 +95,10 @@ int main(int argc, char* argv[]) {
         const std::size_t row = (random >> 16) % kSegmentCount;
         QTest::mouseClick(buttons[row], Qt::LeftButton);
         QApplication::processEvents();
+        // What the program's event loop does once the press is handled:
+        // delete what it let go with deleteLater() (the value notification
+        // before), which processEvents() outside a loop leaves.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         model[row] = !model[row];
         value ^= 1 << row;
@@ -114,6 +121,12 @@ int main(int argc, char* argv[]) {
             }
         }
         if (press % 1000 == 0) {
+            const qsizetype notifications =
+                window.findChildren<QLabel*>(QString::fromLatin1(Form1::kValueNotificationName))
+                    .size();
+            if (notifications != 1) {
+                mismatch(press, QStringLiteral("%1 value notifications, not 1").arg(notifications));
+            }
             const QImage shot = window.grab().toImage();
             for (std::size_t element = 0; element < kSegmentCount; ++element) {
                 const segments::Colour expected =
