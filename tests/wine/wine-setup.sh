@@ -11,9 +11,14 @@
 # - a persistent wineserver. Without one each program starts a server that
 #   outlives it and holds ctest's output pipe, so that every test waits;
 # - the settings the tests expect, imported into the prefix's registry;
-# - one warm-up run, which starts the prefix's desktop and services.
+# - one warm-up run (tests/wine/warmup.cpp), which starts the prefix's
+#   desktop and services, and fails the set-up if the message font the
+#   system names is not the font a window gets (a font missing from the
+#   prefix);
 # Last it writes BUILD_DIR/wine/env, which wine-run and the test scripts
-# read. The clean-up (wine-cleanup.sh) ends the server and the Xvfb.
+# read, and which gives a shell (`. BUILD_DIR/wine/env`) the same WINE,
+# WINESERVER, prefix and display. It makes such a set-up in any folder.
+# The clean-up (wine-cleanup.sh) ends the server and the Xvfb.
 set -eu
 mkdir -p "$1/wine"
 dir=$(cd "$1/wine" && pwd)
