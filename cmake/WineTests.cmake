@@ -5,13 +5,14 @@
 # build's Wine prefix; the toolchain file makes it the emulator, so a test
 # whose command is an executable target runs under Wine. The `wine` test
 # fixture (tests/wine/) starts the Xvfb and the wineserver these share and
-# writes ${CMAKE_BINARY_DIR}/wine/env, which wine-run reads.
+# writes ${CMAKE_BINARY_DIR}/wine/env, which wine-run reads (a run of the
+# tests beside the build's own puts its fixtures in SZEGMENS_FIXTURES_DIR
+# instead).
 
 find_program(WINE wine REQUIRED)
 find_program(WINESERVER wineserver REQUIRED)
 find_program(XVFB Xvfb REQUIRED)
 
-set(SZEGMENS_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                      WORLD_READ WORLD_EXECUTE)

@@ -1,21 +1,24 @@
 #!/bin/sh
 # Clean-up of the `wine` test fixture: ends the build's wineserver, and
-# with it every Wine program still running in the prefix, and the Xvfb.
-# The prefix stays for the next run.
-#   wine-cleanup.sh BUILD_DIR
+# with it every Wine program still running in the prefix; then everything
+# else that carries the fixture's mark: the Xvfb, and whatever a Wine
+# program started (a D-Bus, say). The prefix stays for the next run. Run by ctest
+# after the tests, by the fixture's watcher when the run ends without it
+# (tests/runguard.py, started by wine-setup.sh), and by the set-up itself
+# for what an earlier run left. The same folder as the set-up's:
+#   wine-cleanup.sh BUILD_DIR       (SZEGMENS_FIXTURES_DIR in its place if set)
 set -u
-[ -d "$1/wine" ] || exit 0
-dir=$(cd "$1/wine" && pwd) # wineserver takes only an absolute prefix
+here=$(cd "$(dirname "$0")" && pwd)
+base=${SZEGMENS_FIXTURES_DIR:-$1}
+[ -d "$base/wine" ] || exit 0
+dir=$(cd "$base/wine" && pwd) # wineserver takes only an absolute prefix
 status=0
+# The watcher first, unless it is the one running this: a clean-up that
+# runs now needs none later.
+python3 "$here/../runguard.py" unwatch "$dir" || status=1
 rm -f "$dir/env"
 if [ -d "$dir/prefix" ]; then
     WINEPREFIX=$dir/prefix wineserver -k 2>/dev/null
 fi
-if [ -f "$dir/xvfb.pid" ]; then
-    pid=$(cat "$dir/xvfb.pid")
-    if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = Xvfb ]; then
-        kill "$pid" || status=1
-    fi
-    rm -f "$dir/xvfb.pid"
-fi
+python3 "$here/../runguard.py" end "SZEGMENS_WINE_SESSION=$dir" || status=1
 exit "$status"

@@ -1,7 +1,16 @@
 #!/bin/sh
 # Set-up of the `wine` test fixture: everything the Windows tests of one
-# build share, in BUILD_DIR/wine.
+# build share, in BUILD_DIR/wine (or, where SZEGMENS_FIXTURES_DIR is set,
+# in that folder's wine/, as for a run of the tests beside the build's own).
 #   wine-setup.sh BUILD_DIR WARMUP.exe [SETTINGS.reg]
+# - first, what a run stopped before its clean-up left there is ended, and
+#   a watcher is started (tests/runguard.py) that runs the clean-up once
+#   the process that ran this set-up (ctest) ends, so that a run
+#   interrupted by Ctrl-C leaves nothing behind: the server and the Wine
+#   programs are in sessions of their own, out of the interrupt's reach,
+#   and ctest runs no clean-up then. Everything started here carries the
+#   mark SZEGMENS_WINE_SESSION=FOLDER, by which the clean-up ends at last
+#   whatever else is left;
 # - an Xvfb of its own (1024x768x24, no window manager), the display of
 #   every Windows program the tests start;
 # - the build's Wine prefix, made once (that takes about 10 s), with the
@@ -18,10 +27,13 @@
 # Last it writes BUILD_DIR/wine/env, which wine-run and the test scripts
 # read, and which gives a shell (`. BUILD_DIR/wine/env`) the same WINE,
 # WINESERVER, prefix and display. It makes such a set-up in any folder.
-# The clean-up (wine-cleanup.sh) ends the server and the Xvfb.
+# The clean-up (wine-cleanup.sh) ends the server, the Xvfb and the rest
+# that carries the mark.
 set -eu
-mkdir -p "$1/wine"
-dir=$(cd "$1/wine" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+base=${SZEGMENS_FIXTURES_DIR:-$1}
+mkdir -p "$base/wine"
+dir=$(cd "$base/wine" && pwd)
 warmup=$2
 settings=${3:-}
 prefix=$dir/prefix
@@ -38,6 +50,13 @@ fail() {
 
 WINE=$(command -v wine) || fail "wine is not installed"
 WINESERVER=$(command -v wineserver) || fail "wineserver is not installed"
+# What a run stopped before its clean-up left behind; then the watcher,
+# with the clean-up as the run's end will find it.
+sh "$here/wine-cleanup.sh" "$base" || fail "ending what an earlier run left in $dir failed"
+python3 "$here/../runguard.py" watch "$dir" "$PPID" sh "$here/wine-cleanup.sh" "$base" ||
+    fail "the watcher did not start"
+export SZEGMENS_WINE_SESSION="$dir"
+
 export WINEPREFIX="$prefix" WINEDEBUG=-all
 # A home of the fixture's own: Wine writes into the user's home (menu
 # entries and file types for the desktop, links to the prefix's folders),
@@ -52,21 +71,12 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export LC_ALL=C.UTF-8
 unset LANGUAGE
 
-# What a run stopped before its clean-up left behind.
-"$WINESERVER" -k 2>/dev/null || true
-if [ -f "$dir/xvfb.pid" ]; then
-    old=$(cat "$dir/xvfb.pid")
-    [ "$(cat "/proc/$old/comm" 2>/dev/null)" = Xvfb ] && kill "$old"
-    rm -f "$dir/xvfb.pid"
-fi
-
 # Xvfb picks a free display and writes its number to fd 3. It does not
 # reset when its last client goes (-noreset): a reset cuts off a client
 # still setting up its connection, which then cannot connect.
 rm -f "$dir/display"
 Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" </dev/null \
     >"$dir/xvfb.log" 2>&1 &
-echo $! >"$dir/xvfb.pid"
 tries=0
 until [ -n "$(sed -n 1p "$dir/display" 2>/dev/null)" ]; do
     tries=$((tries + 1))
@@ -107,5 +117,6 @@ unset LANGUAGE
 export DISPLAY='$DISPLAY'
 export WINE='$WINE'
 export WINESERVER='$WINESERVER'
+export SZEGMENS_WINE_SESSION='$dir'
 END
 echo "wine-setup: prefix $prefix, display $DISPLAY"

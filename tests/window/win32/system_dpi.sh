@@ -7,20 +7,34 @@
 # BUILD_DIR/system-dpi: its own prefix, Xvfb and server, so that the shared
 # fixture's session is left alone); for each DPI it is written into the
 # registry, the server ended, a new session started, and the test program's
-# Form1AtSystemDpi tests run in it with SZEGMENS_SYSTEM_DPI.
+# Form1AtSystemDpi tests run in it with SZEGMENS_SYSTEM_DPI. The set-up is
+# ended on every path: on the script's end and on SIGINT, SIGTERM or
+# SIGHUP (then with 128 and the signal's number), and by the set-up's
+# watcher should this script be killed outright.
 #   system_dpi.sh BUILD_DIR TEST.exe WARMUP.exe SETTINGS.reg
+# (in SZEGMENS_FIXTURES_DIR/system-dpi instead, where that is set)
 set -u
 build=$1
 test_exe=$2
 warmup=$3
 settings=$4
 here=$(dirname "$0")
-dir=$build/system-dpi
+dir=${SZEGMENS_FIXTURES_DIR:-$build}/system-dpi
 wine_dir=$dir/wine
 log=$(mktemp)
-trap 'sh "$here/../../wine/wine-cleanup.sh" "$dir"; rm -f "$log"' EXIT
+# The set-up and the clean-up in this script's folder, whatever the
+# caller's SZEGMENS_FIXTURES_DIR.
+fixture() { # SCRIPT ARGS...
+    script=$1
+    shift
+    SZEGMENS_FIXTURES_DIR=$dir sh "$here/../../wine/$script" "$dir" "$@"
+}
+trap 'fixture wine-cleanup.sh; rm -f "$log"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
 
-sh "$here/../../wine/wine-setup.sh" "$dir" "$warmup" "$settings" >/dev/null || exit 1
+fixture wine-setup.sh "$warmup" "$settings" >/dev/null || exit 1
 # shellcheck disable=SC1091
 . "$wine_dir/env"
 
@@ -39,7 +53,10 @@ for dpi in 96 120 144 168 192; do
     "$WINESERVER" -p </dev/null >/dev/null 2>&1
     filter=Form1AtSystemDpi.DrawsTheLabelWholeInTheLargestFontThatFits
     [ "$dpi" -eq 192 ] && filter='Form1AtSystemDpi.*'
-    SZEGMENS_SYSTEM_DPI=$dpi "$WINE" "$test_exe" --gtest_filter="$filter" </dev/null >"$log" 2>&1
+    # In the background, so that a signal's trap runs at once rather than
+    # when the program ends.
+    SZEGMENS_SYSTEM_DPI=$dpi "$WINE" "$test_exe" --gtest_filter="$filter" </dev/null >"$log" 2>&1 &
+    wait $!
     result=$?
     # Each test ran, none skipped, and all passed.
     if [ "$result" -ne 0 ] || grep -q '^\[  SKIPPED \]' "$log" ||

@@ -3,13 +3,14 @@
 # drives it through the X server as a user would (XTEST), reads its pixels
 # and value off the screen, and closes it the way a window manager does.
 #   end_to_end.sh BUILD_DIR PROGRAM.exe WM_DELETE
+# (the fixture in SZEGMENS_FIXTURES_DIR instead of BUILD_DIR, where set)
 set -euo pipefail
 
 build=$1
 program=$2
 wm_delete=$3
 # shellcheck disable=SC1091
-. "$build/wine/env"
+. "${SZEGMENS_FIXTURES_DIR:-$build}/wine/env"
 work=$(mktemp -d)
 app_pid=""
 window=""
