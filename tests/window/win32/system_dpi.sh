@@ -44,8 +44,9 @@ for dpi in 96 120 144 168 192; do
     # (which saves the registry); then a new session of a new persistent
     # server, which no program outlives holding the test's output.
     "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-        </dev/null >/dev/null 2>&1 || {
-        echo "system_dpi: setting LogPixels to $dpi failed" >&2
+        </dev/null >"$log" 2>&1 || {
+        echo "system_dpi: setting LogPixels to $dpi failed (status $?):" >&2
+        sed 's/^/  /' "$log" >&2
         exit 1
     }
     "$WINESERVER" -k 2>/dev/null
