@@ -94,6 +94,14 @@ if [ ! -f "$dir/prefix-made" ]; then
     "$WINESERVER" -w
     touch "$dir/prefix-made"
 fi
+# What the tests of a run stopped midway left in the prefix's temporary
+# folders: a test's copy of the program is in a folder named by its Windows
+# process id, which a test of a later run with the same id could not make.
+for temp in "$prefix"/drive_c/users/*/Temp "$prefix"/drive_c/users/*/AppData/Local/Temp; do
+    if [ -d "$temp" ]; then
+        find "$temp" -mindepth 1 -delete
+    fi
+done
 for font in "$fonts"/*; do
     ln -sf "$font" "$prefix/drive_c/windows/Fonts/"
 done
@@ -117,6 +125,5 @@ unset LANGUAGE
 export DISPLAY='$DISPLAY'
 export WINE='$WINE'
 export WINESERVER='$WINESERVER'
-export SZEGMENS_WINE_SESSION='$dir'
 END
 echo "wine-setup: prefix $prefix, display $DISPLAY"

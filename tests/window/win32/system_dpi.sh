@@ -37,6 +37,10 @@ trap 'exit 129' HUP
 fixture wine-setup.sh "$warmup" "$settings" >/dev/null || exit 1
 # shellcheck disable=SC1091
 . "$wine_dir/env"
+# The sessions started here carry the set-up's mark, which its clean-up
+# ends them by.
+SZEGMENS_WINE_SESSION=$(cd "$wine_dir" && pwd)
+export SZEGMENS_WINE_SESSION
 
 status=0
 for dpi in 96 120 144 168 192; do
