@@ -7,7 +7,9 @@
   - no toolkit's folder reaches another's: window/qt/, window/win32/ and
     window/web/ include only their own headers, the layout's and the
     logic's (the Qt window the program's resources too), and their own
-    toolkit's, and no build file of one names another's targets;
+    toolkit's (the Qt window, which runs on Linux, also <langinfo.h>, for
+    the character set of the C library's locale), and no build file of one
+    names another's targets;
   - the program's code and build files (segments/, window/, cmake/) name
     nothing in tests/ or bench/ and none of their targets.
 
@@ -29,12 +31,13 @@ STANDARD = re.compile(r"^[a-z_]+$")
 # What each folder's code may include, besides the standard library: the
 # folders its quoted includes may resolve to, and its toolkit's headers.
 QT = re.compile(r"^(Q[A-Za-z]+|Qt[A-Za-z]*/.*)$")
+QT_ON_LINUX = re.compile(r"^(Q[A-Za-z]+|Qt[A-Za-z]*/.*|langinfo\.h)$")
 WIN32 = re.compile(r"^(windows|commctrl|oleacc|ole2|objbase|oleauto|wrl/client)\.h$")
 EMSCRIPTEN = re.compile(r"^emscripten(\.h|/.*)$")
 FOLDERS = {
     "segments": (["segments"], None),
     "window": (["window", "segments"], None),
-    "window/qt": (["window/qt", "window", "segments", "window/resources"], QT),
+    "window/qt": (["window/qt", "window", "segments", "window/resources"], QT_ON_LINUX),
     "window/win32": (["window/win32", "window", "segments"], WIN32),
     "window/web": (["window/web", "window", "segments"], EMSCRIPTEN),
     "window/resources": (["window/resources"], QT),

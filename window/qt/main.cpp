@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     int qtArgc = 1;
-    // The title in UTF-8 in the POSIX locale too.
+    // The title in UTF-8 in a locale whose text is not.
     chooseTextLocale();
     // On GNOME, X11 through Xwayland unless the user chose.
     choosePlatform();

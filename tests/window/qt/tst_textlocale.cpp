@@ -1,48 +1,207 @@
-// The locale variable the program sets to C.UTF-8 before Qt starts, on a
-// table of environments.
+// The locale the program gives itself before Qt starts, on a table of
+// environments, through the C library itself: each row sets the
+// environment, runs chooseTextLocale(), then loads the locale from the
+// environment as Qt does and checks every category. The text (LC_CTYPE) is
+// UTF-8, C.UTF-8 where the user's was not; every other category is what the
+// user chose for it, or "C" where that locale is not installed; the whole
+// locale loads; and the process's own locale is left as it was. Rows that
+// need an installed locale other than C, POSIX and C.UTF-8 are skipped,
+// saying so, where `locale -a` lists none.
 #include "textlocale.h"
 
-#include "environmenttable.h"
-
 #include <QTest>
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Every category, LC_CTYPE first.
+struct Category {
+    int id;
+    const char* variable;
+};
+constexpr Category kCategories[] = {
+    {LC_CTYPE, "LC_CTYPE"},
+    {LC_NUMERIC, "LC_NUMERIC"},
+    {LC_TIME, "LC_TIME"},
+    {LC_COLLATE, "LC_COLLATE"},
+    {LC_MONETARY, "LC_MONETARY"},
+    {LC_MESSAGES, "LC_MESSAGES"},
+    {LC_PAPER, "LC_PAPER"},
+    {LC_NAME, "LC_NAME"},
+    {LC_ADDRESS, "LC_ADDRESS"},
+    {LC_TELEPHONE, "LC_TELEPHONE"},
+    {LC_MEASUREMENT, "LC_MEASUREMENT"},
+    {LC_IDENTIFICATION, "LC_IDENTIFICATION"},
+};
+
+void clearLocaleVariables() {
+    unsetenv("LANG");
+    unsetenv("LANGUAGE");
+    unsetenv("LC_ALL");
+    for (const Category& category : kCategories) {
+        unsetenv(category.variable);
+    }
+}
+
+// LC_CTYPE=ctype, every other category `others` but for the exceptions
+// (CATEGORY=LOCALE each).
+QStringList categories(const QString& ctype, const QString& others,
+                       const QStringList& exceptions = {}) {
+    QStringList result;
+    for (const Category& category : kCategories) {
+        const QString name = QString::fromLatin1(category.variable);
+        QString locale = category.id == LC_CTYPE ? ctype : others;
+        for (const QString& exception : exceptions) {
+            if (exception.startsWith(name + QLatin1Char('='))) {
+                locale = exception.mid(name.size() + 1);
+            }
+        }
+        result << name + QLatin1Char('=') + locale;
+    }
+    return result;
+}
+
+bool codesetIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0;
+}
+
+// An installed locale other than C and POSIX whose text is (or is not)
+// UTF-8, as `locale -a` names it; empty where there is none.
+QString installedLocale(bool utf8) {
+    QString found;
+    FILE* list = popen("locale -a 2>/dev/null", "r");
+    if (list == nullptr) {
+        return found;
+    }
+    char line[256];
+    while (found.isEmpty() && std::fgets(line, sizeof line, list) != nullptr) {
+        line[std::strcspn(line, "\n")] = '\0';
+        const QByteArray name(line);
+        if (name == "C" || name == "POSIX" || name.startsWith("C.")) {
+            continue;
+        }
+        if (std::setlocale(LC_ALL, line) != nullptr && codesetIsUtf8() == utf8) {
+            found = QString::fromLatin1(name);
+        }
+        std::setlocale(LC_ALL, "C");
+    }
+    pclose(list);
+    return found;
+}
+
+} // namespace
 
 class TestTextLocale : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void variable_data() {
-        QTest::addColumn<QStringList>("environment"); // NAME=VALUE each
-        QTest::addColumn<QString>("variable");
-        const QString ctype = QStringLiteral("LC_CTYPE");
-        const QString all = QStringLiteral("LC_ALL");
-
-        QTest::newRow("nothing: the POSIX locale") << QStringList{} << ctype;
-        QTest::newRow("empty variables are not set")
-            << QStringList{"LC_ALL=", "LC_CTYPE=", "LANG="} << ctype;
-        QTest::newRow("LANG=C") << QStringList{"LANG=C"} << ctype;
-        QTest::newRow("LANG=POSIX") << QStringList{"LANG=POSIX"} << ctype;
-        QTest::newRow("other categories leave the text C")
-            << QStringList{"LC_MESSAGES=hu_HU.UTF-8", "LC_NUMERIC=hu_HU.UTF-8"} << ctype;
-        QTest::newRow("LC_ALL=C overrides everything")
-            << QStringList{"LC_ALL=C", "LANG=C.UTF-8", "LC_CTYPE=C.UTF-8"} << all;
-        QTest::newRow("LC_ALL=POSIX") << QStringList{"LC_ALL=POSIX"} << all;
-        QTest::newRow("LC_CTYPE=C over a UTF-8 LANG")
-            << QStringList{"LC_CTYPE=C", "LANG=hu_HU.UTF-8"} << ctype;
-        QTest::newRow("LANG=C.UTF-8") << QStringList{"LANG=C.UTF-8"} << QString();
-        QTest::newRow("LANG=hu_HU.UTF-8") << QStringList{"LANG=hu_HU.UTF-8"} << QString();
-        QTest::newRow("LC_CTYPE=C.UTF-8 over LANG=C")
-            << QStringList{"LC_CTYPE=C.UTF-8", "LANG=C"} << QString();
-        QTest::newRow("LC_ALL=C.UTF-8 over LC_CTYPE=C")
-            << QStringList{"LC_ALL=C.UTF-8", "LC_CTYPE=C"} << QString();
-        QTest::newRow("a locale of another character set is the user's")
-            << QStringList{"LANG=hu_HU.ISO-8859-2"} << QString();
-        QTest::newRow("C as a prefix is another locale") << QStringList{"LANG=Cx"} << QString();
+    void init() { clearLocaleVariables(); }
+    void cleanup() {
+        clearLocaleVariables();
+        std::setlocale(LC_ALL, "C");
     }
-    void variable() {
+
+    void locale_data() {
+        QTest::addColumn<QStringList>("environment"); // NAME=VALUE each
+        QTest::addColumn<QStringList>("expected");    // CATEGORY=LOCALE each
+        QTest::addColumn<QString>("skip");            // why the row cannot run here
+        const QString c = QStringLiteral("C");
+        const QString utf8 = QStringLiteral("C.UTF-8");
+        // Every system has none of these.
+        const QString missing = QStringLiteral("xx_XX.UTF-8");
+        const QString installed = installedLocale(true);
+        const QString otherCharset = installedLocale(false);
+        const QString noInstalled = installed.isEmpty()
+                                        ? QStringLiteral("no UTF-8 locale but C.UTF-8 is installed")
+                                        : QString();
+        const QString noOtherCharset =
+            otherCharset.isEmpty()
+                ? QStringLiteral("no locale is installed whose text is not UTF-8 but C and POSIX")
+                : QString();
+
+        QTest::newRow("nothing: the POSIX locale")
+            << QStringList{} << categories(utf8, c) << QString();
+        QTest::newRow("empty variables are not set")
+            << QStringList{"LC_ALL=", "LC_CTYPE=", "LANG="} << categories(utf8, c) << QString();
+        QTest::newRow("LANG=C") << QStringList{"LANG=C"} << categories(utf8, c) << QString();
+        QTest::newRow("LANG=POSIX")
+            << QStringList{"LANG=POSIX"} << categories(utf8, c) << QString();
+        QTest::newRow("other categories keep the user's")
+            << QStringList{"LC_MESSAGES=C.UTF-8", "LC_NUMERIC=C.UTF-8"}
+            << categories(utf8, c, {"LC_MESSAGES=C.UTF-8", "LC_NUMERIC=C.UTF-8"}) << QString();
+        QTest::newRow("LC_ALL=C overrides everything")
+            << QStringList{"LC_ALL=C", "LANG=C.UTF-8", "LC_CTYPE=C.UTF-8", "LC_TIME=C.UTF-8"}
+            << categories(utf8, c) << QString();
+        QTest::newRow("LC_ALL=POSIX")
+            << QStringList{"LC_ALL=POSIX"} << categories(utf8, c) << QString();
+        QTest::newRow("LC_CTYPE=C over LANG=C.UTF-8")
+            << QStringList{"LC_CTYPE=C", "LANG=C.UTF-8"} << categories(utf8, utf8) << QString();
+        QTest::newRow("LANG=C.UTF-8")
+            << QStringList{"LANG=C.UTF-8"} << categories(utf8, utf8) << QString();
+        QTest::newRow("LC_CTYPE=C.UTF-8 over LANG=C")
+            << QStringList{"LC_CTYPE=C.UTF-8", "LANG=C"} << categories(utf8, c) << QString();
+        QTest::newRow("LC_ALL=C.UTF-8 over LC_CTYPE=C")
+            << QStringList{"LC_ALL=C.UTF-8", "LC_CTYPE=C", "LC_TIME=C"} << categories(utf8, utf8)
+            << QString();
+        QTest::newRow("a UTF-8 LANG that is not installed")
+            << QStringList{"LANG=" + missing} << categories(utf8, c) << QString();
+        QTest::newRow("C as a prefix: another locale, not installed")
+            << QStringList{"LANG=Cx"} << categories(utf8, c) << QString();
+        QTest::newRow("a LANG not installed, a category that is")
+            << QStringList{"LANG=" + missing, "LC_TIME=C.UTF-8"}
+            << categories(utf8, c, {"LC_TIME=C.UTF-8"}) << QString();
+        QTest::newRow("LC_ALL not installed")
+            << QStringList{"LC_ALL=" + missing, "LANG=C.UTF-8"} << categories(utf8, c) << QString();
+        QTest::newRow("another category not installed")
+            << QStringList{"LANG=C.UTF-8", "LC_COLLATE=" + missing}
+            << categories(utf8, utf8, {"LC_COLLATE=C"}) << QString();
+        QTest::newRow("the text's locale not installed")
+            << QStringList{"LANG=C.UTF-8", "LC_CTYPE=" + missing} << categories(utf8, utf8)
+            << QString();
+        QTest::newRow("an installed UTF-8 LANG")
+            << QStringList{"LANG=" + installed} << categories(installed, installed) << noInstalled;
+        QTest::newRow("LC_CTYPE=C over an installed UTF-8 LANG")
+            << QStringList{"LC_CTYPE=C", "LANG=" + installed} << categories(utf8, installed)
+            << noInstalled;
+        QTest::newRow("LC_ALL=C over an installed UTF-8 LC_MESSAGES")
+            << QStringList{"LC_ALL=C", "LC_MESSAGES=" + installed} << categories(utf8, c)
+            << noInstalled;
+        QTest::newRow("an installed locale of another character set")
+            << QStringList{"LANG=" + otherCharset} << categories(utf8, otherCharset)
+            << noOtherCharset;
+    }
+    void locale() {
         QFETCH(QStringList, environment);
-        QFETCH(QString, variable);
-        const EnvironmentTable lookup(environment);
-        QCOMPARE(QString::fromStdString(textLocaleVariable(lookup)), variable);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, skip);
+        if (!skip.isEmpty()) {
+            QSKIP(qPrintable(skip + QStringLiteral(" (locale -a)")));
+        }
+        for (const QString& entry : environment) {
+            const auto equals = entry.indexOf(QLatin1Char('='));
+            QVERIFY(setenv(entry.left(equals).toLocal8Bit().constData(),
+                           entry.mid(equals + 1).toLocal8Bit().constData(), 1) == 0);
+        }
+        QCOMPARE(QByteArray(std::setlocale(LC_ALL, nullptr)), QByteArray("C"));
+
+        chooseTextLocale();
+
+        QCOMPARE(QByteArray(std::setlocale(LC_ALL, nullptr)), QByteArray("C"));
+        QVERIFY2(std::setlocale(LC_ALL, "") != nullptr, "the locale does not load");
+        QVERIFY2(codesetIsUtf8(), nl_langinfo(CODESET));
+        QStringList taken;
+        for (const Category& category : kCategories) {
+            taken << QString::fromLatin1(category.variable) + QLatin1Char('=') +
+                         QString::fromLatin1(std::setlocale(category.id, nullptr));
+        }
+        QCOMPARE(taken, expected);
     }
 };
 
