@@ -2,9 +2,15 @@
 //   x11probe pixel WINDOW X Y   prints the pixel at X,Y of the window as RRGGBB
 //   x11probe close WINDOW       asks the window to close, as a window manager
 //                               does: a WM_DELETE_WINDOW client message
+//   x11probe title WINDOW PROPERTY
+//                               prints the text property (WM_NAME or
+//                               _NET_WM_NAME) in UTF-8, decoded from the
+//                               encoding the window gave it, as a window
+//                               manager or xprop reads it
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +18,8 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: x11probe pixel WINDOW X Y | x11probe close WINDOW\n");
+    std::fprintf(stderr, "usage: x11probe pixel WINDOW X Y | x11probe close WINDOW | "
+                         "x11probe title WINDOW PROPERTY\n");
     return 2;
 }
 
@@ -45,9 +52,33 @@ int sendClose(Display* display, Window window) {
     return 0;
 }
 
+int printTitle(Display* display, Window window, const char* property) {
+    XTextProperty text{};
+    if (XGetTextProperty(display, window, &text, XInternAtom(display, property, False)) == 0) {
+        std::fprintf(stderr, "x11probe: the window has no %s\n", property);
+        return 1;
+    }
+    char** list = nullptr;
+    int count = 0;
+    const int status = Xutf8TextPropertyToTextList(display, &text, &list, &count);
+    XFree(text.value);
+    if (status < Success || count != 1) {
+        std::fprintf(stderr, "x11probe: cannot decode %s\n", property);
+        if (list != nullptr) {
+            XFreeStringList(list);
+        }
+        return 1;
+    }
+    std::printf("%s\n", list[0]);
+    XFreeStringList(list);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Xlib converts text properties through the locale: one with UTF-8.
+    std::setlocale(LC_ALL, "C.UTF-8");
     if (argc < 3) {
         return usage();
     }
@@ -62,6 +93,8 @@ int main(int argc, char* argv[]) {
         status = printPixel(display, window, std::atoi(argv[3]), std::atoi(argv[4]));
     } else if (std::strcmp(argv[1], "close") == 0 && argc == 3) {
         status = sendClose(display, window);
+    } else if (std::strcmp(argv[1], "title") == 0 && argc == 4) {
+        status = printTitle(display, window, argv[3]);
     } else {
         status = usage();
     }
