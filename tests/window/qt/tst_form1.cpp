@@ -33,6 +33,7 @@
 #include <QStyleOptionFrame>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -54,6 +55,23 @@ QRgb rgbOf(Colour colour) {
 
 QRgb pixelAt(QWidget& widget, QPoint point) {
     return widget.grab().toImage().pixel(point);
+}
+
+// The solid band that segment `row`'s line fills: kLinePenWidth across,
+// centred on the line, exactly as long as it (flat ends).
+QRect band(std::size_t row) {
+    const QLine line = qtlayout::toQLine(layout::kLines.at(row));
+    const int half = layout::kLinePenWidth / 2;
+    const int left = std::min(line.x1(), line.x2());
+    const int top = std::min(line.y1(), line.y2());
+    const int length = std::abs(line.dx()) + std::abs(line.dy());
+    return line.dy() == 0 ? QRect(left, top - half, length, layout::kLinePenWidth)
+                          : QRect(left - half, top, layout::kLinePenWidth, length);
+}
+
+// The point's box, which its circle fills.
+QRect pointBox() {
+    return qtlayout::toQRect(layout::kShape1);
 }
 
 QPushButton* button(Form1& form, std::size_t row) {
@@ -112,10 +130,11 @@ private Q_SLOTS:
 
     void titleAndFixedClientArea() {
         QCOMPARE(form->windowTitle(), QString::fromUtf8(texts::kTitle));
-        QCOMPARE(form->size(), QSize(304, 297));
-        QCOMPARE(form->geometry().topLeft(), QPoint(153, 109));
-        QCOMPARE(form->minimumSize(), QSize(304, 297));
-        QCOMPARE(form->maximumSize(), QSize(304, 297));
+        const QRect client = qtlayout::toQRect(layout::kClient);
+        QCOMPARE(form->size(), client.size());
+        QCOMPARE(form->geometry().topLeft(), client.topLeft());
+        QCOMPARE(form->minimumSize(), client.size());
+        QCOMPARE(form->maximumSize(), client.size());
         // Nothing to maximise to: no title bar is asked for the button.
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -130,15 +149,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<Qt::FocusPolicy>("focus");
         const char* captions[] = {"a", "b", "c", "d", "e", "f", "g", "tp."};
-        const QPoint places[] = {{112, 16}, {200, 80}, {200, 152}, {112, 152},
-                                 {32, 152}, {32, 80},  {112, 80},  {200, 200}};
         for (int i = 0; i < 8; ++i) {
             const QString name = QStringLiteral("Command%1").arg(i + 1);
-            QTest::newRow(qPrintable(name)) << name << QRect(places[i], QSize(33, 25))
-                                            << QString::fromUtf8(captions[i]) << Qt::StrongFocus;
+            QTest::newRow(qPrintable(name))
+                << name << qtlayout::toQRect(layout::kButtons.at(static_cast<std::size_t>(i)))
+                << QString::fromUtf8(captions[i]) << Qt::StrongFocus;
         }
-        QTest::newRow("Text1") << "Text1" << QRect(96, 224, 65, 25) << QString() << Qt::StrongFocus;
-        QTest::newRow("Label1") << "Label1" << QRect(96, 264, 81, 17)
+        QTest::newRow("Text1") << "Text1" << qtlayout::toQRect(layout::kText1) << QString()
+                               << Qt::StrongFocus;
+        QTest::newRow("Label1") << "Label1" << qtlayout::toQRect(layout::kLabel1)
                                 << QString::fromUtf8(texts::kLabelText) << Qt::NoFocus;
     }
     void controls() {
@@ -251,13 +270,11 @@ private Q_SLOTS:
     void elementsCoverTheirPixels_data() {
         QTest::addColumn<QRect>("inside");
         QTest::addColumn<QRect>("outside"); // its one-pixel ring must be background
-        QTest::newRow("a") << QRect(96, 50, 56, 12) << QRect(95, 49, 58, 14);
-        QTest::newRow("b") << QRect(162, 64, 12, 56) << QRect(161, 63, 14, 58);
-        QTest::newRow("c") << QRect(162, 136, 12, 56) << QRect(161, 135, 14, 58);
-        QTest::newRow("d") << QRect(96, 194, 56, 12) << QRect(95, 193, 58, 14);
-        QTest::newRow("e") << QRect(74, 136, 12, 56) << QRect(73, 135, 14, 58);
-        QTest::newRow("f") << QRect(74, 64, 12, 56) << QRect(73, 63, 14, 58);
-        QTest::newRow("g") << QRect(96, 122, 56, 12) << QRect(95, 121, 58, 14);
+        for (std::size_t row = 0; row < layout::kLines.size(); ++row) {
+            const QRect inside = band(row);
+            QTest::newRow(qPrintable(str(segments::kSegmentTable[row].caption)))
+                << inside << inside.adjusted(-1, -1, 1, 1);
+        }
     }
     void elementsCoverTheirPixels() {
         QFETCH(QRect, inside);
@@ -276,7 +293,7 @@ private Q_SLOTS:
     void pointFillsItsBox() {
         const QImage shot = form->grab().toImage();
         const QRgb background = form->palette().color(QPalette::Window).rgb();
-        const QRect box(176, 208, 9, 9);
+        const QRect box = pointBox();
         QCOMPARE(shot.pixel(box.center()), rgbOf(kUnlit));
         for (int i = box.left() - 1; i <= box.right() + 1; ++i) {
             QCOMPARE(shot.pixel(i, box.top() - 1), background);
@@ -433,14 +450,11 @@ private Q_SLOTS:
     void colourWriteRepaintsOnlyItsElement_data() {
         QTest::addColumn<int>("element");
         QTest::addColumn<QRect>("solid"); // pixels the element fills with its colour
-        QTest::newRow("Line1") << 0 << QRect(96, 50, 56, 12);
-        QTest::newRow("Line2") << 1 << QRect(162, 64, 12, 56);
-        QTest::newRow("Line3") << 2 << QRect(162, 136, 12, 56);
-        QTest::newRow("Line4") << 3 << QRect(96, 194, 56, 12);
-        QTest::newRow("Line5") << 4 << QRect(74, 136, 12, 56);
-        QTest::newRow("Line6") << 5 << QRect(74, 64, 12, 56);
-        QTest::newRow("Line7") << 6 << QRect(96, 122, 56, 12);
-        QTest::newRow("Shape1") << 7 << QRect(178, 210, 5, 5); // inside the outline
+        for (std::size_t row = 0; row < layout::kLines.size(); ++row) {
+            QTest::newRow(qPrintable(QStringLiteral("Line%1").arg(row + 1)))
+                << static_cast<int>(row) << band(row);
+        }
+        QTest::newRow("Shape1") << 7 << pointBox().adjusted(2, 2, -2, -2); // inside the outline
     }
     void colourWriteRepaintsOnlyItsElement() {
         QFETCH(int, element);
@@ -454,7 +468,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!form->painted.empty());
         QApplication::processEvents();
         QCOMPARE(form->painted.size(), std::size_t{1});
-        const QRect drawn = e == 7 ? QRect(176, 208, 9, 9) : solid;
+        const QRect drawn = e == 7 ? pointBox() : solid;
         const QRect repainted = form->painted.front().boundingRect();
         QVERIFY2(drawn.adjusted(-2, -2, 2, 2).contains(repainted),
                  qPrintable(QStringLiteral("repainted %1,%2 %3x%4")
