@@ -54,10 +54,7 @@ running "on X"
 expect_exit 0 "on close"
 
 # No X server behind DISPLAY: Wayland.
-unused=90
-while [ -e "/tmp/.X11-unix/X$unused" ] || [ -e "/tmp/.X$unused-lock" ]; do
-    unused=$((unused + 1))
-done
+unused=$(unused_display)
 start DISPLAY=":$unused"
 wait_for on_weston || fail "the window did not open on Wayland without Xwayland"
 running "on Wayland without Xwayland"

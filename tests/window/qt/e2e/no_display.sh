@@ -19,10 +19,7 @@ xcb_plugin=$3
 . "$(dirname "$0")/xsession.sh"
 
 # An X display number with no server behind it.
-unused=90
-while [ -e "/tmp/.X11-unix/X$unused" ] || [ -e "/tmp/.X$unused-lock" ]; do
-    unused=$((unused + 1))
-done
+unused=$(unused_display)
 
 # Each case: a name, the stderr expected, then the environment to run in.
 # Nothing of the caller's desktop leaks in.

@@ -2,6 +2,8 @@
 # helpers to wait and to fail, and the clean-up of everything started here.
 #   start_xserver WIDTHxHEIGHT   starts Xvfb and exports DISPLAY
 #   fail MESSAGE                 says what failed, with the program's stderr
+#   unused_display               prints an X display number that no server
+#                                has taken
 # with the helpers that the tests of both programs share, in
 # tests/window/e2e/window.sh.
 # The caller puts the program's pid in app_pid and its stderr in
@@ -38,6 +40,14 @@ start_xserver() {
     xvfb_pid=$!
     wait_for test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+unused_display() {
+    local number=90
+    while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+        number=$((number + 1))
+    done
+    echo "$number"
 }
 
 # A runtime folder of its own, as a desktop session would give it, and no
