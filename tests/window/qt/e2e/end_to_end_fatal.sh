@@ -67,8 +67,8 @@ still_enabled=$(enabled_controls) || fail "Form1 is gone while the box is open"
 [ -z "$still_enabled" ] || fail "enabled while the box is open:" $still_enabled
 
 # And a click on Command1, away from the box, changes nothing: segment a
-# stays unlit. Had the click reached the press, its own failed write would
-# say so on standard error a second time, checked below.
+# stays unlit, and no failed write of its own says so on standard error a
+# second time.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 click_x=$((X + 128)) click_y=$((Y + 28))
 eval "$(xdotool getwindowgeometry --shell "$box")"
@@ -76,11 +76,18 @@ eval "$(xdotool getwindowgeometry --shell "$box")"
     [ "$click_y" -lt "$Y" ] || [ "$click_y" -ge $((Y + HEIGHT)) ] ||
     fail "the message box covers Command1"
 xdotool mousemove "$click_x" "$click_y" click 1
-enabled_controls >/dev/null # one round trip through the program's event loop
+# The program takes its X input in order: once the box's button is down
+# from a key pressed after the click, the click has been handled too.
+button_down() { [ -n "$("$atspi" "$app" pressed 2>/dev/null)" ]; }
+xdotool windowfocus --sync "$box" keydown space
+wait_for button_down || fail "the message box's button is not down while Space is held"
+[ "$(grep -c "fatal error" "$work/app.err" || true)" -eq 1 ] ||
+    fail "the click on Command1 reached the press"
 [ "$("$probe" pixel "$window" 124 56)" = 00ff00 ] || fail "the click on Command1 lit segment a"
 
-# Dismissed from the keyboard, the box ends the program.
-xdotool windowfocus --sync "$box" key Return
+# Dismissed from the keyboard, Space released on its button, the box ends
+# the program.
+xdotool keyup space
 expect_exit 1 "when the box was dismissed"
 said=$(grep -c "fatal error" "$work/app.err" || true)
 grep -qFx "szegmens: fatal error: $description" "$work/app.err" && [ "$said" -eq 1 ] ||
