@@ -32,11 +32,8 @@ constexpr Category kOtherCategories[] = {
     {LC_IDENTIFICATION, "LC_IDENTIFICATION"},
 };
 
-// The locale the environment gives, whole, and its text is UTF-8.
-bool environmentTextIsUtf8() {
-    if (std::setlocale(LC_ALL, "") == nullptr) {
-        return false; // a category's locale is missing: the C library keeps "C"
-    }
+// Whether the text of the locale the C library has taken is UTF-8.
+bool textIsUtf8() {
     std::string codeset = nl_langinfo(CODESET);
     std::transform(codeset.begin(), codeset.end(), codeset.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -47,7 +44,15 @@ bool environmentTextIsUtf8() {
 
 void chooseTextLocale() {
     const std::string before = std::setlocale(LC_ALL, nullptr);
-    if (!environmentTextIsUtf8()) {
+    // The text's locale on its own: a UTF-8 one the user chose stays, even
+    // where another category's locale is missing.
+    const char* takenText = std::setlocale(LC_CTYPE, "");
+    const bool textUtf8 = takenText != nullptr && textIsUtf8();
+    const std::string text = textUtf8 ? takenText : "C.UTF-8";
+    // The whole locale loads only when every category's is installed; where
+    // one is missing, the C library keeps "C" for all of them, the text too.
+    const bool whole = std::setlocale(LC_ALL, "") != nullptr;
+    if (!textUtf8 || !whole) {
         const char* all = std::getenv("LC_ALL");
         const bool allSet = all != nullptr && *all != '\0';
         // What the C library takes for each category on its own, "C" where
@@ -63,7 +68,7 @@ void chooseTextLocale() {
             setenv(variable, locale.c_str(), 1);
         }
         unsetenv("LC_ALL");
-        setenv("LC_CTYPE", "C.UTF-8", 1);
+        setenv("LC_CTYPE", text.c_str(), 1);
     }
     std::setlocale(LC_ALL, before.c_str());
 }

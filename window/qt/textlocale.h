@@ -11,11 +11,14 @@
 // brought over ssh, a minimal system), for which the C library takes "C".
 //
 // So before Qt starts, this asks the C library which locale it takes from
-// the environment. Where that locale's text is not UTF-8, it changes the
-// environment, from which Qt takes the locale again, so that the text
-// (LC_CTYPE) is C.UTF-8, which every Debian has, and every other category
-// keeps what the user chose for it: LC_ALL, which would override LC_CTYPE,
-// is written out as each other category's variable, and a category whose
-// locale is not installed is named "C", as the C library falls back to, so
-// that the rest still loads. The process's own locale is left as it was.
+// the environment. Where that locale's text is not UTF-8, or where some
+// category's locale is not installed (the C library then keeps "C" for
+// every category, the text too), it changes the environment, from which
+// Qt takes the locale again, so that the text (LC_CTYPE) is the user's own
+// where that is UTF-8 and C.UTF-8, which every Debian has, otherwise, and
+// every other category keeps what the user chose for it: LC_ALL, which
+// would override LC_CTYPE, is written out as each other category's
+// variable, and a category whose locale is not installed is named "C", as
+// the C library falls back to, so that the rest still loads. The
+// process's own locale is left as it was.
 void chooseTextLocale();
