@@ -4,9 +4,11 @@
 // environment as Qt does and checks every category. The text (LC_CTYPE) is
 // UTF-8, C.UTF-8 where the user's was not; every other category is what the
 // user chose for it, or "C" where that locale is not installed; the whole
-// locale loads; and the process's own locale is left as it was. Rows that
-// need an installed locale other than C, POSIX and C.UTF-8 are skipped,
-// saying so, where `locale -a` lists none.
+// locale loads; and the process's own locale is left as it was. Beyond C,
+// POSIX and C.UTF-8, rows take a UTF-8 locale and one of another character
+// set, which the `test_locales` fixture makes for the build (CMakeLists.txt
+// beside this names them); a row whose locale does not load fails, saying
+// so.
 #include "textlocale.h"
 
 #include <QTest>
@@ -14,9 +16,7 @@
 #include <langinfo.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -72,28 +72,32 @@ bool codesetIsUtf8() {
     return qstricmp(codeset, "UTF-8") == 0 || qstricmp(codeset, "utf8") == 0;
 }
 
-// An installed locale other than C and POSIX whose text is (or is not)
-// UTF-8, as `locale -a` names it; empty where there is none.
-QString installedLocale(bool utf8) {
-    QString found;
-    FILE* list = popen("locale -a 2>/dev/null", "r");
-    if (list == nullptr) {
-        return found;
+// The locales beyond C, POSIX and C.UTF-8 that rows take, one UTF-8 and
+// one of another character set, named in these variables, made for the
+// build by the `test_locales` fixture into the folder LOCPATH names.
+constexpr char kUtf8Variable[] = "SZEGMENS_UTF8_LOCALE";
+constexpr char kOtherCharsetVariable[] = "SZEGMENS_OTHER_CHARSET_LOCALE";
+
+QString testLocale(const char* variable) {
+    return QString::fromLocal8Bit(qgetenv(variable));
+}
+
+// Why the test locale that `variable` names cannot serve its rows; empty
+// where it loads and its text is UTF-8 or not as the variable says.
+QByteArray unusable(const QByteArray& variable) {
+    const QByteArray locale = qgetenv(variable.constData());
+    if (locale.isEmpty()) {
+        return variable + " is not set: ctest sets it, and LOCPATH, for the test_locales fixture";
     }
-    char line[256];
-    while (found.isEmpty() && std::fgets(line, sizeof line, list) != nullptr) {
-        line[std::strcspn(line, "\n")] = '\0';
-        const QByteArray name(line);
-        if (name == "C" || name == "POSIX" || name.startsWith("C.")) {
-            continue;
-        }
-        if (std::setlocale(LC_ALL, line) != nullptr && codesetIsUtf8() == utf8) {
-            found = QString::fromLatin1(name);
-        }
-        std::setlocale(LC_ALL, "C");
+    QByteArray why;
+    if (std::setlocale(LC_ALL, locale.constData()) == nullptr) {
+        why = locale + " does not load from LOCPATH=" + qgetenv("LOCPATH") +
+              ", where the test_locales fixture makes it";
+    } else if (codesetIsUtf8() != (variable == kUtf8Variable)) {
+        why = locale + "'s text is " + nl_langinfo(CODESET);
     }
-    pclose(list);
-    return found;
+    std::setlocale(LC_ALL, "C");
+    return why;
 }
 
 } // namespace
@@ -111,78 +115,76 @@ private Q_SLOTS:
     void locale_data() {
         QTest::addColumn<QStringList>("environment"); // NAME=VALUE each
         QTest::addColumn<QStringList>("expected");    // CATEGORY=LOCALE each
-        QTest::addColumn<QString>("skip");            // why the row cannot run here
+        QTest::addColumn<QByteArray>("needs");        // the test locale's variable, if any
         const QString c = QStringLiteral("C");
         const QString utf8 = QStringLiteral("C.UTF-8");
         // Every system has none of these.
         const QString missing = QStringLiteral("xx_XX.UTF-8");
-        const QString installed = installedLocale(true);
-        const QString otherCharset = installedLocale(false);
-        const QString noInstalled = installed.isEmpty()
-                                        ? QStringLiteral("no UTF-8 locale but C.UTF-8 is installed")
-                                        : QString();
-        const QString noOtherCharset =
-            otherCharset.isEmpty()
-                ? QStringLiteral("no locale is installed whose text is not UTF-8 but C and POSIX")
-                : QString();
+        const QString installed = testLocale(kUtf8Variable);
+        const QString otherCharset = testLocale(kOtherCharsetVariable);
 
         QTest::newRow("nothing: the POSIX locale")
-            << QStringList{} << categories(utf8, c) << QString();
+            << QStringList{} << categories(utf8, c) << QByteArray();
         QTest::newRow("empty variables are not set")
-            << QStringList{"LC_ALL=", "LC_CTYPE=", "LANG="} << categories(utf8, c) << QString();
-        QTest::newRow("LANG=C") << QStringList{"LANG=C"} << categories(utf8, c) << QString();
+            << QStringList{"LC_ALL=", "LC_CTYPE=", "LANG="} << categories(utf8, c) << QByteArray();
+        QTest::newRow("LANG=C") << QStringList{"LANG=C"} << categories(utf8, c) << QByteArray();
         QTest::newRow("LANG=POSIX")
-            << QStringList{"LANG=POSIX"} << categories(utf8, c) << QString();
+            << QStringList{"LANG=POSIX"} << categories(utf8, c) << QByteArray();
         QTest::newRow("other categories keep the user's")
             << QStringList{"LC_MESSAGES=C.UTF-8", "LC_NUMERIC=C.UTF-8"}
-            << categories(utf8, c, {"LC_MESSAGES=C.UTF-8", "LC_NUMERIC=C.UTF-8"}) << QString();
+            << categories(utf8, c, {"LC_MESSAGES=C.UTF-8", "LC_NUMERIC=C.UTF-8"}) << QByteArray();
         QTest::newRow("LC_ALL=C overrides everything")
             << QStringList{"LC_ALL=C", "LANG=C.UTF-8", "LC_CTYPE=C.UTF-8", "LC_TIME=C.UTF-8"}
-            << categories(utf8, c) << QString();
+            << categories(utf8, c) << QByteArray();
         QTest::newRow("LC_ALL=POSIX")
-            << QStringList{"LC_ALL=POSIX"} << categories(utf8, c) << QString();
+            << QStringList{"LC_ALL=POSIX"} << categories(utf8, c) << QByteArray();
         QTest::newRow("LC_CTYPE=C over LANG=C.UTF-8")
-            << QStringList{"LC_CTYPE=C", "LANG=C.UTF-8"} << categories(utf8, utf8) << QString();
+            << QStringList{"LC_CTYPE=C", "LANG=C.UTF-8"} << categories(utf8, utf8) << QByteArray();
         QTest::newRow("LANG=C.UTF-8")
-            << QStringList{"LANG=C.UTF-8"} << categories(utf8, utf8) << QString();
+            << QStringList{"LANG=C.UTF-8"} << categories(utf8, utf8) << QByteArray();
         QTest::newRow("LC_CTYPE=C.UTF-8 over LANG=C")
-            << QStringList{"LC_CTYPE=C.UTF-8", "LANG=C"} << categories(utf8, c) << QString();
+            << QStringList{"LC_CTYPE=C.UTF-8", "LANG=C"} << categories(utf8, c) << QByteArray();
         QTest::newRow("LC_ALL=C.UTF-8 over LC_CTYPE=C")
             << QStringList{"LC_ALL=C.UTF-8", "LC_CTYPE=C", "LC_TIME=C"} << categories(utf8, utf8)
-            << QString();
+            << QByteArray();
         QTest::newRow("a UTF-8 LANG that is not installed")
-            << QStringList{"LANG=" + missing} << categories(utf8, c) << QString();
+            << QStringList{"LANG=" + missing} << categories(utf8, c) << QByteArray();
         QTest::newRow("C as a prefix: another locale, not installed")
-            << QStringList{"LANG=Cx"} << categories(utf8, c) << QString();
+            << QStringList{"LANG=Cx"} << categories(utf8, c) << QByteArray();
         QTest::newRow("a LANG not installed, a category that is")
             << QStringList{"LANG=" + missing, "LC_TIME=C.UTF-8"}
-            << categories(utf8, c, {"LC_TIME=C.UTF-8"}) << QString();
-        QTest::newRow("LC_ALL not installed")
-            << QStringList{"LC_ALL=" + missing, "LANG=C.UTF-8"} << categories(utf8, c) << QString();
+            << categories(utf8, c, {"LC_TIME=C.UTF-8"}) << QByteArray();
+        QTest::newRow("LC_ALL not installed") << QStringList{"LC_ALL=" + missing, "LANG=C.UTF-8"}
+                                              << categories(utf8, c) << QByteArray();
         QTest::newRow("another category not installed")
             << QStringList{"LANG=C.UTF-8", "LC_COLLATE=" + missing}
-            << categories(utf8, utf8, {"LC_COLLATE=C"}) << QString();
+            << categories(utf8, utf8, {"LC_COLLATE=C"}) << QByteArray();
         QTest::newRow("the text's locale not installed")
             << QStringList{"LANG=C.UTF-8", "LC_CTYPE=" + missing} << categories(utf8, utf8)
-            << QString();
+            << QByteArray();
         QTest::newRow("an installed UTF-8 LANG")
-            << QStringList{"LANG=" + installed} << categories(installed, installed) << noInstalled;
+            << QStringList{"LANG=" + installed} << categories(installed, installed)
+            << QByteArray(kUtf8Variable);
         QTest::newRow("LC_CTYPE=C over an installed UTF-8 LANG")
             << QStringList{"LC_CTYPE=C", "LANG=" + installed} << categories(utf8, installed)
-            << noInstalled;
+            << QByteArray(kUtf8Variable);
         QTest::newRow("LC_ALL=C over an installed UTF-8 LC_MESSAGES")
             << QStringList{"LC_ALL=C", "LC_MESSAGES=" + installed} << categories(utf8, c)
-            << noInstalled;
+            << QByteArray(kUtf8Variable);
         QTest::newRow("an installed locale of another character set")
             << QStringList{"LANG=" + otherCharset} << categories(utf8, otherCharset)
-            << noOtherCharset;
+            << QByteArray(kOtherCharsetVariable);
+        QTest::newRow("LC_ALL of another character set over LANG=C.UTF-8")
+            << QStringList{"LC_ALL=" + otherCharset, "LANG=C.UTF-8", "LC_TIME=C.UTF-8"}
+            << categories(utf8, otherCharset) << QByteArray(kOtherCharsetVariable);
     }
     void locale() {
         QFETCH(QStringList, environment);
         QFETCH(QStringList, expected);
-        QFETCH(QString, skip);
-        if (!skip.isEmpty()) {
-            QSKIP(qPrintable(skip + QStringLiteral(" (locale -a)")));
+        QFETCH(QByteArray, needs);
+        if (!needs.isEmpty()) {
+            const QByteArray why = unusable(needs);
+            QVERIFY2(why.isEmpty(), why.constData());
         }
         for (const QString& entry : environment) {
             const auto equals = entry.indexOf(QLatin1Char('='));
