@@ -4,8 +4,11 @@
 # read back from the window as a window manager reads it (WM_NAME, which Qt
 # writes through Xlib in the locale's character set, and _NET_WM_NAME, in
 # UTF-8), the value box's text after a press, and no word from Qt about a
-# locale that is not UTF-8. A row that needs an installed UTF-8 locale
-# other than C.UTF-8 is skipped, saying so, where `locale -a` lists none.
+# locale that is not UTF-8. Beyond C, POSIX and C.UTF-8, rows take a UTF-8
+# locale and one of another character set that the `test_locales` fixture
+# makes for the build (SZEGMENS_UTF8_LOCALE, SZEGMENS_OTHER_CHARSET_LOCALE,
+# in the folder LOCPATH names); the test fails if one does not load, and in
+# those rows checks that the program loaded locale files from that folder.
 #   title_locale.sh PROGRAM X11PROBE
 set -euo pipefail
 
@@ -14,8 +17,6 @@ probe=$2
 # shellcheck source=xsession.sh
 . "$(dirname "$0")/xsession.sh"
 
-start_xserver 640x480
-
 # Each locale variable of the C library, unset before a row sets its own.
 unset_locale=()
 for variable in LANG LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_MONETARY \
@@ -23,8 +24,28 @@ for variable in LANG LANGUAGE LC_ALL LC_CTYPE LC_NUMERIC LC_TIME LC_COLLATE LC_M
     unset_locale+=(-u "$variable")
 done
 
-# An installed UTF-8 locale other than C.UTF-8, if there is one.
-installed=$(locale -a 2>/dev/null | grep -i -m1 -E '^[a-z]{2,3}_[A-Z]{2}\.utf-?8$' || true)
+# The test locales, each checked to load with its character set.
+utf8_locale=${SZEGMENS_UTF8_LOCALE:-}
+other_locale=${SZEGMENS_OTHER_CHARSET_LOCALE:-}
+if [ -z "$utf8_locale" ] || [ -z "$other_locale" ] || [ -z "${LOCPATH:-}" ]; then
+    fail "SZEGMENS_UTF8_LOCALE, SZEGMENS_OTHER_CHARSET_LOCALE and LOCPATH are not all set:" \
+        "ctest sets them, for the test_locales fixture"
+fi
+# LOCALE loads, and its text is UTF-8 (yes) or not (no).
+test_locale() { # LOCALE yes|no
+    local charmap
+    charmap=$(env "${unset_locale[@]}" LC_ALL="$1" locale charmap 2>"$work/locale.err")
+    [ ! -s "$work/locale.err" ] ||
+        fail "$1 does not load from LOCPATH=$LOCPATH, where the test_locales fixture makes" \
+            "it: $(cat "$work/locale.err")"
+    local utf8=no
+    [ "$charmap" != UTF-8 ] || utf8=yes
+    [ "$utf8" = "$2" ] || fail "$1's text is $charmap"
+}
+test_locale "$utf8_locale" yes
+test_locale "$other_locale" no
+
+start_xserver 640x480
 
 # The program's window by its process, not by its title: that is checked.
 find_own_window() {
@@ -46,6 +67,14 @@ run_row() { # NAME VARIABLE=VALUE...
     property_is _NET_WM_NAME ||
         fail "$name: _NET_WM_NAME is \"$("$probe" title "$window" _NET_WM_NAME)\", not \"$title\""
     ! grep -q 'not UTF-8' "$work/app.err" || fail "$name: Qt found the locale's text not UTF-8"
+    # A row that names a test locale: the program's C library loaded it from
+    # LOCPATH (it maps the files of each category it loads).
+    case " $* " in
+        *"=$utf8_locale "* | *"=$other_locale "*)
+            grep -q -F " $LOCPATH/" "/proc/$app_pid/maps" ||
+                fail "$name: the program loaded no locale from LOCPATH=$LOCPATH"
+            ;;
+    esac
     # Command1 lights a: the value 1.
     xdotool mousemove --window "$window" 128 28 click 1
     expect_value 1
@@ -59,12 +88,8 @@ run_row "LANG=C" LANG=C
 run_row "LC_ALL=C" LC_ALL=C LANG=C.UTF-8
 run_row "LC_ALL=POSIX" LC_ALL=POSIX
 run_row "LC_CTYPE=C, LANG=C.UTF-8" LC_CTYPE=C LANG=C.UTF-8
-if [ -n "$installed" ]; then
-    run_row "LC_CTYPE=C, LANG=$installed" LC_CTYPE=C LANG="$installed"
-else
-    echo "title_locale: LC_CTYPE=C under an installed UTF-8 LANG: skipped," \
-        "no UTF-8 locale but C.UTF-8 is installed (locale -a)"
-fi
+run_row "LC_CTYPE=C, LANG=$utf8_locale" LC_CTYPE=C LANG="$utf8_locale"
+run_row "LANG=$other_locale" LANG="$other_locale"
 run_row "LC_ALL=C.UTF-8" LC_ALL=C.UTF-8
 run_row "a UTF-8 locale that is not installed" LANG=xx_XX.UTF-8
 echo "title_locale: passed"
