@@ -165,6 +165,9 @@ private Q_SLOTS:
         QTest::newRow("an installed UTF-8 LANG")
             << QStringList{"LANG=" + installed} << categories(installed, installed)
             << QByteArray(kUtf8Variable);
+        QTest::newRow("an installed UTF-8 LANG, another category not installed")
+            << QStringList{"LANG=" + installed, "LC_COLLATE=" + missing}
+            << categories(installed, installed, {"LC_COLLATE=C"}) << QByteArray(kUtf8Variable);
         QTest::newRow("LC_CTYPE=C over an installed UTF-8 LANG")
             << QStringList{"LC_CTYPE=C", "LANG=" + installed} << categories(utf8, installed)
             << QByteArray(kUtf8Variable);
