@@ -2,39 +2,19 @@
 // puppeteer-core: the page starts with its first button focused and every
 // element drawn unlit, Tab, Space, Enter and clicks press, and each
 // element is drawn lit once pressed; presses and typing made while its
-// script is held back end as they do in Chromium; nothing on the console.
+// script is held back end as they do in Chromium; nothing on the console,
+// and, while the script is held, no dialog and no request to anywhere but
+// the page's server.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 
-import { PAGE_DIR, moduleReady, newPage, state, within } from './lib/browser.mjs';
+import { newPage, within } from './lib/browser.mjs';
 import * as early from './lib/early.mjs';
-import { closeFirefox, launchFirefox } from './lib/firefox.mjs';
+import { useFirefox } from './lib/firefox.mjs';
 import { decodePng } from './lib/png.mjs';
 import * as tables from './lib/tables.mjs';
 
-const require = createRequire(import.meta.url);
-const { serve } = require('../../../tools/serve');
-
-let server = null;
-let browser = null;
-let url = null;
-
-before(async () => {
-  server = await serve({ '/': PAGE_DIR });
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launchFirefox();
-});
-
-after(async () => {
-  if (browser) {
-    await closeFirefox(browser);
-  }
-  if (server) {
-    server.closeAllConnections();
-    server.close();
-  }
-});
+const shared = useFirefox();
 
 const hex = (rgb) => `#${rgb.map((c) => c.toString(16).padStart(2, '0')).join('')}`;
 
@@ -57,9 +37,9 @@ async function drawn(page) {
 describe('the page in Firefox', { timeout: 60000 }, () => {
   it('draws, focuses and presses as in Chromium', async () => {
     const problems = [];
-    const page = await newPage(browser, problems);
+    const page = await newPage(shared.browser, problems);
     try {
-      await page.goto(url);
+      await page.goto(shared.url);
       await page.waitForFunction(() => document.querySelector('#Form1[data-ready]') !== null,
         { timeout: 10000 });
       const now = () => page.evaluate(() => ({
@@ -96,37 +76,7 @@ describe('the page in Firefox', { timeout: 60000 }, () => {
     assert.deepEqual(problems, []);
   });
 
-  for (const { name, steps, then, lit, value } of early.cases) {
-    it(`keeps what was typed before the module had loaded: ${name}`, async () => {
-      const problems = [];
-      const page = await newPage(browser, problems);
-      let release = () => {};
-      try {
-        // The page's script held back until the steps are made.
-        const held = new Promise((resolve) => { release = resolve; });
-        await page.setRequestInterception(true);
-        page.on('request', async (request) => {
-          if (request.url().endsWith('/szegmens.js')) {
-            await held;
-          }
-          await request.continue().catch(() => {});
-        });
-        page.goto(url, { timeout: 0 }).catch(() => {});
-        await page.waitForSelector('#Command8', { visible: true });
-        await early.doSteps(page, steps);
-        assert.equal(await page.$eval('#Form1', (e) => e.hasAttribute('data-ready')), false);
-        release();
-        await moduleReady(page);
-        if (then) {
-          await page.keyboard.type(then);
-        }
-        const { focused, ...now } = await state(page);
-        assert.deepEqual(now, { ...early.litState(lit), value });
-      } finally {
-        release();
-        await within(5000, 'the page to close', page.close()).catch(() => {});
-      }
-      assert.deepEqual(problems, []);
-    });
+  for (const c of early.cases) {
+    it(`keeps what was typed before the module had loaded: ${c.name}`, () => early.runEarlyCase(shared, c));
   }
 });

@@ -9,33 +9,18 @@ import { createHash } from 'node:crypto';
 import { readdirSync } from 'node:fs';
 import { describe, it } from 'node:test';
 
-import { PAGE_DIR, moduleReady, openPage, shiftTab, state, textOf, useChromium } from './lib/browser.mjs';
+import { PAGE_DIR, moduleReady, onPage, openPage, shiftTab, state, textOf, useChromium } from './lib/browser.mjs';
 import * as early from './lib/early.mjs';
 import * as tables from './lib/tables.mjs';
 
 const shared = useChromium();
-
-// Opens the page, runs `body(page)`, and checks that nothing went wrong on
-// the console or the network on the way.
-async function onPage(body, options) {
-  const { context, page, problems, release } = await openPage(shared, options);
-  try {
-    await body(page, release);
-  } catch (error) {
-    error.message += `\n(on the way: ${problems.join('; ') || 'nothing else'})`;
-    throw error;
-  } finally {
-    await context.close();
-  }
-  assert.deepEqual(problems, []);
-}
 
 const UNLIT = String(tables.UNLIT_VALUE);
 const LIT = String(tables.LIT_VALUE);
 
 describe('the page', { timeout: 60000 }, () => {
   it('starts with every element unlit, the value box empty, Command1 focused', () =>
-    onPage(async (page) => {
+    onPage(shared, async (page) => {
       assert.equal(await page.title(), tables.TITLE);
       assert.equal(await page.$eval('html', (e) => e.getAttribute('lang')), 'hu');
       const headings = await page.$$eval('h1, h2, h3, h4, h5, h6', (h) => h.map((e) => e.textContent));
@@ -104,7 +89,7 @@ describe('the page', { timeout: 60000 }, () => {
   });
 
   it('places every part at the pixels of the layout table', () =>
-    onPage(async (page) => {
+    onPage(shared, async (page) => {
       const boxes = await page.evaluate(() => {
         const form = document.getElementById('Form1').getBoundingClientRect();
         const of = (id) => {
@@ -125,7 +110,7 @@ describe('the page', { timeout: 60000 }, () => {
     }));
 
   it('fits the label into its box, as large as it can', () =>
-    onPage(async (page) => {
+    onPage(shared, async (page) => {
       const fit = await page.evaluate(() => {
         const range = document.createRange();
         range.selectNodeContents(document.getElementById('Label1'));
@@ -147,7 +132,7 @@ describe('the page', { timeout: 60000 }, () => {
     }));
 
   it('walks Command1 … Command8, then Text1, with Tab, and back with Shift+Tab', () =>
-    onPage(async (page) => {
+    onPage(shared, async (page) => {
       const order = [...tables.rows.map((r) => r.button), 'Text1'];
       for (const id of order.slice(1)) {
         await page.keyboard.press('Tab');
@@ -161,7 +146,7 @@ describe('the page', { timeout: 60000 }, () => {
 
   for (const key of ['Space', 'Enter']) {
     it(`presses the focused button with ${key}, lit and unlit in turn`, () =>
-      onPage(async (page) => {
+      onPage(shared, async (page) => {
         await page.keyboard.press('Tab'); // b
         await page.keyboard.press(key);
         let now = await state(page);
@@ -178,7 +163,7 @@ describe('the page', { timeout: 60000 }, () => {
   }
 
   it('keeps typed text until the next press replaces it', () =>
-    onPage(async (page) => {
+    onPage(shared, async (page) => {
       await page.click('#Text1');
       await page.keyboard.type('hello 42');
       assert.equal((await state(page)).value, 'hello 42');
@@ -203,7 +188,7 @@ describe('the page', { timeout: 60000 }, () => {
   ];
   for (const { name, press, values } of patterns) {
     it(`gives the code byte after every press: ${name}`, () =>
-      onPage(async (page) => {
+      onPage(shared, async (page) => {
         const lit = new Set();
         for (const [i, segment] of press.entries()) {
           const row = tables.rows.findIndex((r) => r.segment === segment);
@@ -218,7 +203,7 @@ describe('the page', { timeout: 60000 }, () => {
   }
 
   it('reads back exactly the colour an element holds, the upper byte too', () =>
-    onPage(async (page) => {
+    onPage(shared, async (page) => {
       // Green with an upper byte is not the unlit colour: the element
       // counts as lit, and a press puts it out.
       await page.$eval('#Line1', (e) => { e.dataset.borderColor = String(0xff00ff00); });
@@ -230,7 +215,7 @@ describe('the page', { timeout: 60000 }, () => {
     }));
 
   it('loses no press made before the module has loaded', () =>
-    onPage(async (page, release) => {
+    onPage(shared, async (page, release) => {
       // The page is drawn and focused, the module still on its way.
       await page.waitForSelector('#Command8', { visible: true });
       const ready = () => page.$eval('#Form1', (e) => e.hasAttribute('data-ready'));
@@ -252,19 +237,7 @@ describe('the page', { timeout: 60000 }, () => {
       assert.deepEqual(now.pressed, ['true', 'true', 'false', 'false', 'false', 'false', 'false', 'true']);
     }, { hold: '/szegmens.js' }));
 
-  for (const { name, steps, then, lit, value } of early.cases) {
-    it(`keeps what was typed before the module had loaded: ${name}`, () =>
-      onPage(async (page, release) => {
-        await page.waitForSelector('#Command8', { visible: true });
-        await early.doSteps(page, steps);
-        assert.equal(await page.$eval('#Form1', (e) => e.hasAttribute('data-ready')), false);
-        release();
-        await moduleReady(page);
-        if (then) {
-          await page.keyboard.type(then);
-        }
-        const { focused, ...now } = await state(page);
-        assert.deepEqual(now, { ...early.litState(lit), value });
-      }, { hold: '/szegmens.js' }));
+  for (const c of early.cases) {
+    it(`keeps what was typed before the module had loaded: ${c.name}`, () => early.runEarlyCase(shared, c));
   }
 });

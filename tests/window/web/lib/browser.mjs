@@ -1,10 +1,12 @@
 // What the page's browser tests share: the page served on 127.0.0.1 by
 // tools/serve's server, on a free port, Debian's Chromium driven over CDP
 // by puppeteer-core (headless, its background networking off, a fresh
-// profile), and a page opened in a browser context of its own that records
-// every console error, page error, dialog and request that leaves the
-// page's own server. The server and the browser are the test's own, ended
-// on every path.
+// profile), and a page opened, in that Chromium or in the Firefox of
+// firefox.mjs, in a browser context of its own that records every console
+// error, page error, dialog and request that leaves the page's own server,
+// its script held back if the test asks. The server and the browser are
+// the test's own, ended on every path.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { after, before } from 'node:test';
@@ -100,9 +102,10 @@ export async function newPage(browser, problems) {
 }
 
 // Before the tests of a file: the server (the page at /, the test pages
-// at /test/ when the build made them) and one headless Chromium; both
-// ended after them, whatever happened.
-export function useChromium() {
+// at /test/ when the build made them) and one browser, started by
+// `launch` and ended by `close`; both ended after them, whatever
+// happened. What it gives, { url, browser }, is what openPage() takes.
+export function useBrowser(launch, close) {
   const shared = { url: null, browser: null };
   let server = null;
   before(async () => {
@@ -112,11 +115,11 @@ export function useChromium() {
     }
     server = await serve(mounts);
     shared.url = `http://127.0.0.1:${server.address().port}/`;
-    shared.browser = await launchChromium();
+    shared.browser = await launch();
   });
   after(async () => {
     if (shared.browser) {
-      await closeChromium(shared.browser);
+      await close(shared.browser);
     }
     if (server) {
       server.closeAllConnections();
@@ -126,8 +129,14 @@ export function useChromium() {
   return shared;
 }
 
-// A page of its own at `path`, in a new browser context at device pixel
-// ratio `scale`, with forced colours (a contrast theme) when
+// The same with one headless Chromium.
+export function useChromium() {
+  return useBrowser(launchChromium, closeChromium);
+}
+
+// A page of its own at `path`, in a new browser context of
+// `shared.browser` (Chromium or Firefox) at device pixel ratio `scale`,
+// with forced colours (a contrast theme, Chromium only) when
 // `forcedColors` is 'active'. `problems` gets every console error, page
 // error, dialog and request to anywhere but the server. With `hold` (the
 // end of a URL, such as 'szegmens.js'), that file is not served until
@@ -190,6 +199,23 @@ export async function openPage(shared, {
     await moduleReady(page);
   }
   return { context, page, problems, release };
+}
+
+// Opens the page as openPage() does with `options`, runs
+// `body(page, release)`, and checks that nothing went wrong on the console
+// or the network on the way; the page's context is closed on every path.
+export async function onPage(shared, body, options) {
+  const { context, page, problems, release } = await openPage(shared, options);
+  try {
+    await body(page, release);
+  } catch (error) {
+    error.message += `\n(on the way: ${problems.join('; ') || 'nothing else'})`;
+    throw error;
+  } finally {
+    release();
+    await within(10000, 'the page\'s context to close', context.close());
+  }
+  assert.deepEqual(problems, []);
 }
 
 // The module has run its main(): Form1 has taken the page and marked

@@ -1,7 +1,10 @@
-// What a user does while the page's script is still on its way, as the
-// Chromium and the Firefox tests do it, and the cases they run: each with
-// the state the page must end in once its module runs, as if each step had
-// been handled as it was made.
+// What a user does while the page's script is still on its way, the cases
+// the Chromium and the Firefox tests run, each with the state the page
+// must end in once its module runs, as if each step had been handled as it
+// was made, and runEarlyCase(), which runs one in either browser.
+import assert from 'node:assert/strict';
+
+import { moduleReady, onPage, state } from './browser.mjs';
 import * as tables from './tables.mjs';
 
 // Each case: the steps, each a segment's button pressed with the mouse,
@@ -44,4 +47,23 @@ export function litState(lit) {
     pressed: tables.rows.map((r) => String(on(r))),
     written: tables.rows.map((r) => String(on(r) ? tables.LIT_VALUE : tables.UNLIT_VALUE)),
   };
+}
+
+// One case on a page of its own in `shared.browser` (as useBrowser() gives
+// it), its script held back: the steps made before the module runs, then
+// the script let through, `then` typed once the module has run, and the
+// segments and the box checked; nothing on the console or the network.
+export function runEarlyCase(shared, { steps, then, lit, value }) {
+  return onPage(shared, async (page, release) => {
+    await page.waitForSelector('#Command8', { visible: true });
+    await doSteps(page, steps);
+    assert.equal(await page.$eval('#Form1', (e) => e.hasAttribute('data-ready')), false);
+    release();
+    await moduleReady(page);
+    if (then) {
+      await page.keyboard.type(then);
+    }
+    const { focused, ...now } = await state(page);
+    assert.deepEqual(now, { ...litState(lit), value });
+  }, { hold: '/szegmens.js' });
 }

@@ -2,7 +2,7 @@
 // the Firefox tests start and end it. Every deadline here is well under
 // ctest's, so that a hang fails the test file and still ends Firefox,
 // never left behind when ctest kills node.
-import { browserPath, closeWithin, launchWithin } from './browser.mjs';
+import { browserPath, closeWithin, launchWithin, useBrowser } from './browser.mjs';
 
 export function launchFirefox() {
   return launchWithin('Firefox', {
@@ -17,4 +17,10 @@ export function launchFirefox() {
 
 export function closeFirefox(browser) {
   return closeWithin('Firefox', 5000, browser);
+}
+
+// Before the tests of a file: the server and one Firefox, as useBrowser()
+// gives them.
+export function useFirefox() {
+  return useBrowser(launchFirefox, closeFirefox);
 }
