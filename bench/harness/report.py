@@ -6,12 +6,17 @@ per platform, each figure beside its baseline from the same run and its
 goal, with whether the goal is met.
 
 Usage: report.py FIGURES
+       report.py --goals FIGURES
 
 FIGURES holds "NAME VALUE" lines: the benchmarks' (bench/harness/record.h,
 bench/web/first-frame.mjs) and run-all's own, its meta.* lines among them,
 whose VALUE is the rest of the line. A figure the tables need that the run
 did not record is an error: nothing is written, and the exit status is 1.
-The goals are the project's; each is set here, once, beside its figure."""
+
+The goals are the project's, and this file is the only place they are set
+(GOALS below): each goal's figure, worked out from the run's, its limit,
+and its words. With --goals it prints, for bench/run-all's console, one
+line per goal instead: the figure, the goal and whether it is met."""
 
 import sys
 
@@ -69,8 +74,121 @@ def times(value, places=2):
     return f"{value:.{places}f} ×"
 
 
-def verdict(value, goal):
-    return "met" if value <= goal else "**not met**"
+class Goal:
+    """A goal: FIGURE, worked out from the run's figures in the goal's own
+    UNIT (a ratio, say), is to be at most LIMIT; met or not is decided here
+    only. WHAT names the figure and its baseline on the console; WORDS says
+    the goal in the tables, "{}" where the limit goes. The limit is shown
+    with PLACES decimals, the figure with FIGURE_PLACES (one more, unless
+    given)."""
+
+    def __init__(self, what, figure, limit, words, places, unit, figure_places=None):
+        self.what = what
+        self.figure = figure
+        self.limit = limit
+        self.words = words
+        self.places = places
+        self.unit = unit
+        self.figure_places = places + 1 if figure_places is None else figure_places
+
+    def met(self, f):
+        return self.figure(f) <= self.limit
+
+    def says(self):
+        return self.words.format(num(self.limit, self.places))
+
+    def shown(self, f):
+        return f"{num(self.figure(f), self.figure_places)} {self.unit}"
+
+    def bound(self):
+        return f"≤ {num(self.limit, self.places)} {self.unit}"
+
+    def cell(self, f):
+        return f"{self.says()}: " + ("met" if self.met(f) else "**not met**")
+
+
+# One frame at 60 Hz: the press's baseline, and its budget.
+FRAME_60HZ_MS = 1000 / 60
+
+# The goals, each set once. The ratios are those of the same run: a
+# figure over its baseline alternated with it, "paired" the median of the
+# round-by-round ratios (recorded as such by the benchmark).
+GOALS = {
+    "segments.press": Goal(
+        "segment logic: the press routine",
+        lambda f: f("segments.press.press_ns"),
+        100, "≤ {} ns", 0, "ns per press", 2,
+    ),
+    "qt.frame": Goal(
+        "Qt: first frame / the bare Qt window mapped",
+        lambda f: f("qt.startup.szegmens.frame_ms") / f("qt.startup.bare_qt_window.mapped_ms"),
+        1.5, "≤ {} × the bare window mapped", 1, "×",
+    ),
+    "qt.frame_over_plain": Goal(
+        "Qt: first frame / the plain Qt window's, paired",
+        lambda f: f("qt.startup.paired.frame_over_plain"),
+        1.02, "≤ {} × paired", 2, "×",
+    ),
+    "qt.peak": Goal(
+        "Qt: peak RSS / the bare Qt window's",
+        lambda f: f("qt.startup.szegmens.peak_kb") / f("qt.startup.bare_qt_window.peak_kb"),
+        1.15, "≤ {} ×", 2, "×",
+    ),
+    "qt.instructions": Goal(
+        "Qt: instructions / the plain Qt window's",
+        lambda f: f("qt.instructions.szegmens.median") / f("qt.instructions.plain_qt_window.median"),
+        1.00, "≤ {} ×", 2, "×", 4,
+    ),
+    "qt.press": Goal(
+        "Qt: press → repainted pixel, p99",
+        lambda f: f("qt.press.p99_ms"),
+        FRAME_60HZ_MS, "p99 ≤ {} ms", 1, "ms",
+    ),
+    "qt.repaint": Goal(
+        "Qt: repainted per press outside what it changes",
+        lambda f: f("qt.repaint.strayed_px"),
+        0, "only the element and the controls a press changes", 0, "px", 0,
+    ),
+    "qt.soak": Goal(
+        "Qt: soak, RSS growth after the first 1,000",
+        lambda f: f("qt.soak.rss_end_kb") - f("qt.soak.rss_1000_kb"),
+        1024, "within {} kB", 0, "kB", 0,
+    ),
+    "win32.frame": Goal(
+        "Windows: first frame / the bare Win32 window's",
+        lambda f: f("win32.startup.szegmens_exe.frame_ms") / f("win32.startup.bare_win32.frame_ms"),
+        1.2, "≤ {} ×", 1, "×",
+    ),
+    "win32.frame_over_plain": Goal(
+        "Windows: first frame / the plain Win32 window's, paired",
+        lambda f: f("win32.startup.paired.frame_over_plain"),
+        1.05, "≤ {} × paired", 2, "×",
+    ),
+    "win32.peak": Goal(
+        "Windows: peak working set / the bare Win32 window's",
+        lambda f: f("win32.startup.szegmens_exe.peak_kb") / f("win32.startup.bare_win32.peak_kb"),
+        1.2, "≤ {} ×", 1, "×", 3,
+    ),
+    "win32.size": Goal(
+        "Windows: szegmens.exe, stripped",
+        lambda f: f("win32.size.szegmens_bytes") / 1024,
+        256, "≤ {} KB", 0, "KB",
+    ),
+    "web.first": Goal(
+        "web: first frame / the plain HTML copy's, paired",
+        lambda f: f("web.paired.page_over_plain"),
+        1.15, "≤ {} × the plain copy, paired", 2, "×",
+    ),
+    "web.bytes": Goal(
+        "web: bytes sent, gzipped",
+        lambda f: f("web.gzip_bytes") / 1024,
+        40, "≤ {} KB", 0, "KB",
+    ),
+}
+
+# What is asked of the figures that have no limit.
+NO_HIGHER_THAN_BEFORE = "no higher than the build before a change (timed beside it with `--also`)"
+NONE_SET = "none set"
 
 
 def table(rows):
@@ -141,7 +259,7 @@ def logic(f):
                     f"{press:.2f} ns per press",
                     f"`to_chars` alone, the formatting each press also does:"
                     f" {to_chars:.2f} ns ({times(press / to_chars)})",
-                    f"≤ 100 ns: {verdict(press, 100)}",
+                    GOALS["segments.press"].cell(f),
                 ]
             ]
         ),
@@ -158,18 +276,17 @@ def qt(f):
     bare_rss = f(f"{s}.bare_qt_window.peak_kb")
     label_rss = f(f"{s}.bare_qt_label.peak_kb")
     plain_rss = f(f"{s}.plain_qt_window.peak_kb")
-    over_bare = frame / bare_mapped
+    over_bare = GOALS["qt.frame"].figure(f)
     over_plain = f(f"{s}.paired.frame_over_plain")
     i = "qt.instructions"
     instr, instr_plain = f(f"{i}.szegmens.median"), f(f"{i}.plain_qt_window.median")
     instr_paired = f(f"{i}.paired.szegmens_over_plain")
     p50, p99, probe = f("qt.press.p50_ms"), f("qt.press.p99_ms"), f("qt.press.probe_p50_ms")
-    frame_60hz = 1000 / 60
     r = "qt.repaint"
     total, client = f(f"{r}.total_px"), f(f"{r}.client_px")
     strayed = f(f"{r}.strayed_px")
     soak_1000, soak_end = f("qt.soak.rss_1000_kb"), f("qt.soak.rss_end_kb")
-    growth = soak_end - soak_1000
+    growth = GOALS["qt.soak"].figure(f)
     rows = [
         [
             "first correct frame",
@@ -178,41 +295,42 @@ def qt(f):
             f" ({times(f(f'{s}.paired.frame_over_bare_mapped'))} paired); the bare"
             f" window with one one-letter label {times(label / bare_mapped)}; a raw Xlib"
             f" window mapped at {ms(f(f'{s}.raw_xlib_window.mapped_ms'))}",
-            f"≤ 1.5 × the bare window mapped: {verdict(over_bare, 1.5)}",
+            GOALS["qt.frame"].cell(f),
         ],
         [
             "first correct frame, against the plain rendition",
             ms(frame),
             f"the plain Qt window's first frame {ms(plain)}: {times(frame / plain, 3)}"
             f" (**{times(over_plain, 3)}** paired)",
-            f"≤ 1.02 × paired: {verdict(over_plain, 1.02)}",
+            GOALS["qt.frame_over_plain"].cell(f),
         ],
         [
             "peak RSS",
             kb(rss),
-            f"the bare Qt window {kb(bare_rss)}: **{times(rss / bare_rss, 3)}**; with one"
+            f"the bare Qt window {kb(bare_rss)}: **{times(GOALS['qt.peak'].figure(f), 3)}**; with one"
             f" label {times(label_rss / bare_rss, 3)}; a raw Xlib window"
             f" {kb(f(f'{s}.raw_xlib_window.peak_kb'))}",
-            f"≤ 1.15 ×: {verdict(rss / bare_rss, 1.15)}",
+            GOALS["qt.peak"].cell(f),
         ],
         [
             "peak RSS, against the plain rendition",
             kb(rss),
             f"the plain Qt window {kb(plain_rss)}: {times(rss / plain_rss, 3)}",
-            "no higher than the build before a change (timed beside it with `--also`)",
+            NO_HIGHER_THAN_BEFORE,
         ],
         [
             "instructions to the first frame",
             f"{instr / 1e6:.2f} M",
-            f"the plain Qt window {instr_plain / 1e6:.2f} M: **{times(instr / instr_plain, 4)}**"
+            f"the plain Qt window {instr_plain / 1e6:.2f} M:"
+            f" **{times(GOALS['qt.instructions'].figure(f), 4)}**"
             f" ({times(instr_paired, 4)} paired)",
-            f"≤ 1.00 ×: {verdict(instr / instr_plain, 1.0)}",
+            GOALS["qt.instructions"].cell(f),
         ],
         [
             "press → repainted pixel",
             f"p50 {p50:.2f} ms, p99 {p99:.2f} ms",
-            f"one pixel read (the probe) p50 {probe:.2f} ms; one 60 Hz frame {frame_60hz:.1f} ms",
-            f"p99 ≤ 16.7 ms: {verdict(p99, frame_60hz)}",
+            f"one pixel read (the probe) p50 {probe:.2f} ms; one 60 Hz frame {FRAME_60HZ_MS:.1f} ms",
+            GOALS["qt.press"].cell(f),
         ],
         [
             "repaint area per press",
@@ -221,15 +339,15 @@ def qt(f):
             f" {num(f(f'{r}.value_box_px'))}, the pressed button and the one that lost"
             f" the focus {num(f(f'{r}.buttons_px'))}",
             f"the whole client area {num(client)} px",
-            "only the element and the controls a press changes: "
-            + ("met" if strayed == 0 else f"**not met** ({num(strayed)} px elsewhere)"),
+            GOALS["qt.repaint"].cell(f)
+            + ("" if GOALS["qt.repaint"].met(f) else f" ({num(strayed)} px elsewhere)"),
         ],
         [
             f"soak, {num(f('qt.soak.presses'))} presses",
             f"RSS {growth:+,.0f} kB ({num(soak_1000)} → {num(soak_end)} kB;"
             f" {num(f('qt.soak.rss_10000_kb'))} kB after 10,000)",
             "RSS after the first 1,000 presses",
-            f"within 1,024 kB: {verdict(growth, 1024)}",
+            GOALS["qt.soak"].cell(f),
         ],
     ]
     notes = warnings(f, s, ["szegmens", "plain_qt_window"], "did not show every element unlit")
@@ -266,37 +384,39 @@ def win32(f):
         [
             "first correct frame",
             ms(frame),
-            f"the bare Win32 window's first frame {ms(bare)}: **{times(frame / bare)}**"
+            f"the bare Win32 window's first frame {ms(bare)}:"
+            f" **{times(GOALS['win32.frame'].figure(f))}**"
             f" ({times(f(f'{s}.paired.frame_over_bare_frame'))} paired); with one one-letter"
             f" label {times(label / bare)}; with the platform parts {times(platform / bare)}",
-            f"≤ 1.2 ×: {verdict(frame / bare, 1.2)}",
+            GOALS["win32.frame"].cell(f),
         ],
         [
             "first correct frame, against the plain rendition",
             ms(frame),
             f"the plain Win32 window's first frame {ms(plain)}: {times(frame / plain, 3)}"
             f" (**{times(over_plain, 3)}** paired)",
-            f"≤ 1.05 × paired: {verdict(over_plain, 1.05)}",
+            GOALS["win32.frame_over_plain"].cell(f),
         ],
         [
             "peak working set",
             kb(ws),
-            f"the bare Win32 window {kb(bare_ws)}: **{times(ws / bare_ws, 3)}**; with one"
+            f"the bare Win32 window {kb(bare_ws)}: **{times(GOALS['win32.peak'].figure(f), 3)}**;"
+            " with one"
             f" label {times(label_ws / bare_ws, 3)}; with the platform parts"
             f" {times(platform_ws / bare_ws, 3)}",
-            f"≤ 1.2 ×: {verdict(ws / bare_ws, 1.2)}",
+            GOALS["win32.peak"].cell(f),
         ],
         [
             "peak working set, against the plain rendition",
             kb(ws),
             f"the plain Win32 window {kb(plain_ws)}: {times(ws / plain_ws, 3)}",
-            "no higher than the build before a change (timed beside it with `--also`)",
+            NO_HIGHER_THAN_BEFORE,
         ],
         [
             "`szegmens.exe`, stripped",
             f"{num(size)} bytes ({size / 1024:.1f} KB)",
             f"the bare Win32 window, stripped, {num(bare_size)} bytes",
-            f"≤ 256 KB: {verdict(size, 256 * 1024)}",
+            GOALS["win32.size"].cell(f),
         ],
     ]
     notes = warnings(
@@ -332,20 +452,20 @@ def web(f):
             ms(first),
             f"the plain HTML copy {ms(plain)}: {times(first / plain)} (**{times(paired)}**"
             f" paired); the bare page {ms(f('web.bare_page.first_ms'))}",
-            f"≤ 1.15 × the plain copy, paired: {verdict(paired, 1.15)}",
+            GOALS["web.first"].cell(f),
         ],
         [
             "settled (module running, font fitted)",
             ms(settled),
             f"the plain HTML copy's first frame, as above: {times(settled / plain)}"
             f" ({times(f('web.paired.settled_over_plain'))} paired)",
-            "none set",
+            NONE_SET,
         ],
         [
             "bytes sent, gzipped",
             f"{gzipped / 1024:.1f} KB: {parts}",
             f"the plain copy {plain_gzipped / 1024:.1f} KB",
-            f"≤ 40 KB: {verdict(gzipped, 40 * 1024)}",
+            GOALS["web.bytes"].cell(f),
         ],
     ]
     return [
@@ -359,12 +479,31 @@ def web(f):
     ]
 
 
+def console(f):
+    rows = [(goal.what, goal.shown(f), goal.bound(), goal.met(f)) for goal in GOALS.values()]
+    widths = [max(len(row[column]) for row in rows) for column in range(3)]
+    lines = ["goals (bench/harness/report.py): the figures of this run they are set on"]
+    for what, shown, bound, met in rows:
+        lines.append(
+            f"  {what:<{widths[0]}}  {shown:>{widths[1]}}  {bound:<{widths[2]}}  "
+            + ("met" if met else "NOT MET")
+        )
+    return lines
+
+
 def main():
-    if len(sys.argv) != 2:
-        raise SystemExit("usage: report.py FIGURES")
-    f = Figures(read(sys.argv[1]))
+    arguments = sys.argv[1:]
+    goals_only = arguments[:1] == ["--goals"]
+    if goals_only:
+        arguments = arguments[1:]
+    if len(arguments) != 1:
+        raise SystemExit("usage: report.py [--goals] FIGURES")
+    f = Figures(read(arguments[0]))
     try:
-        parts = [head(f), logic(f), qt(f), win32(f), web(f)]
+        if goals_only:
+            parts = [console(f)]
+        else:
+            parts = [head(f), logic(f), qt(f), win32(f), web(f)]
     except Missing as missing:
         raise SystemExit(f"report.py: the run recorded no {missing.args[0]}")
     print("\n\n".join("\n".join(part) for part in parts))

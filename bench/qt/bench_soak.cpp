@@ -152,7 +152,7 @@ int main(int argc, char* argv[]) {
                 "one (%.1f us per press)\n",
                 presses, seconds * 1e6 / static_cast<double>(presses));
     std::printf("  RSS after 1,000 presses %ld kB, after 10,000 %ld kB, at the end %ld kB: "
-                "%+ld kB from 1,000 to the end (goal: within 1024 kB)\n",
+                "%+ld kB from 1,000 to the end\n",
                 rssAfter1000, rssAfter10000, rssEnd, rssEnd - rssAfter1000);
     benchrecord::record("qt.soak.presses", static_cast<double>(presses));
     benchrecord::record("qt.soak.rss_1000_kb", static_cast<double>(rssAfter1000));

@@ -147,10 +147,9 @@ int main(int argc, char* argv[]) {
         if (i == 1) {
             continue;
         }
-        std::printf("  %s / plain Qt window: %.4f (paired %.4f)%s\n", kinds[i].name.c_str(),
+        std::printf("  %s / plain Qt window: %.4f (paired %.4f)\n", kinds[i].name.c_str(),
                     median(kinds[i].instructions) / median(plain.instructions),
-                    x11bench::pairedRatio(kinds[i].instructions, plain.instructions),
-                    i == 0 ? "  (goal <= 1.00)" : "");
+                    x11bench::pairedRatio(kinds[i].instructions, plain.instructions));
     }
     benchrecord::record("qt.instructions.runs",
                         static_cast<double>(kinds.front().instructions.size()));

@@ -206,7 +206,7 @@ try {
       (i === 0 ? '' : `   page / this ${(medians[0] / medians[i]).toFixed(2)} ×`));
   });
   const paired = times[0].map((t, r) => t / times[1][r]);
-  console.log(`  page / plain copy, paired by round: ${median(paired).toFixed(2)} × (goal <= 1.15 ×)`);
+  console.log(`  page / plain copy, paired by round: ${median(paired).toFixed(2)} ×`);
   const settledPaired = settled.map((t, r) => t / times[1][r]);
   console.log('web: the page settled (module running, font fitted: the first frame from Form1\'s ready mark on)');
   console.log(`  page settled     ${median(settled).toFixed(1).padStart(7)} ms` +
@@ -226,7 +226,7 @@ try {
     console.log(`  ${file.padEnd(16)} ${String(raw.length).padStart(7)} bytes, ${String(zipped).padStart(6)} gzipped`);
   }
   const plainZipped = gzipSync(plain, { level: 9 }).length;
-  console.log(`  in all           ${(total / 1024).toFixed(1).padStart(7)} KB gzipped (goal <= 40 KB); ` +
+  console.log(`  in all           ${(total / 1024).toFixed(1).padStart(7)} KB gzipped; ` +
     `the plain copy ${(plainZipped / 1024).toFixed(1)} KB`);
 
   variants.forEach((v, i) => record(`web.${v.name.toLowerCase().replace(/\W+/g, '_')}.first_ms`, medians[i]));
