@@ -86,6 +86,55 @@ double pairedRatio(const std::vector<double>& a, const std::vector<double>& b) {
     return median(ratios);
 }
 
+void printStartupSummary(const std::string& title, const std::string& memory,
+                         const std::vector<StartupKind>& kinds, std::size_t bare, std::size_t plain,
+                         const StartupOptions& options) {
+    std::printf("%s: %d runs of each, alternated, after %d warm-up round(s); medians, from fork\n",
+                title.c_str(), options.runs, options.warmup);
+    const std::string memoryKb = memory + " kB";
+    const int memoryWidth = static_cast<int>(memoryKb.size()) + 2;
+    std::printf("  %-16s %10s %16s %*s\n", "", "mapped ms", "first frame ms", memoryWidth,
+                memoryKb.c_str());
+    for (const StartupKind& kind : kinds) {
+        std::printf("  %-16s %10.1f %16.1f %*.0f\n", kind.name.c_str(), median(kind.mappedMs),
+                    median(kind.frameMs), memoryWidth, median(kind.peakKb));
+    }
+
+    const StartupKind& b = kinds.at(bare);
+    const StartupKind& p = kinds.at(plain);
+    std::printf("  each over the baselines, bare: %s, plain: %s; the medians' ratio\n"
+                "  (in brackets paired: the median of the round-by-round ratios)\n",
+                b.name.c_str(), p.name.c_str());
+    std::printf("  %-16s %21s %21s %21s %13s %13s\n", "", "frame / bare mapped",
+                "frame / bare frame", "frame / plain frame", "peak / bare", "peak / plain");
+    // KIND's times over BASE's, the medians' ratio and paired; blank
+    // against itself.
+    const auto times = [](const StartupKind& kind, const std::vector<double>& kindMs,
+                          const StartupKind& base, const std::vector<double>& baseMs) {
+        char cell[64] = "";
+        if (&kind != &base) {
+            std::snprintf(cell, sizeof cell, "%.3f (%.3f)", median(kindMs) / median(baseMs),
+                          pairedRatio(kindMs, baseMs));
+        }
+        return std::string(cell);
+    };
+    const auto peak = [](const StartupKind& kind, const StartupKind& base) {
+        char cell[32] = "";
+        if (&kind != &base) {
+            std::snprintf(cell, sizeof cell, "%.3f", median(kind.peakKb) / median(base.peakKb));
+        }
+        return std::string(cell);
+    };
+    for (const StartupKind& kind : kinds) {
+        std::printf("  %-16s %21s %21s %21s %13s %13s\n", kind.name.c_str(),
+                    times(kind, kind.frameMs, b, b.mappedMs).c_str(),
+                    times(kind, kind.frameMs, b, b.frameMs).c_str(),
+                    times(kind, kind.frameMs, p, p.frameMs).c_str(), peak(kind, b).c_str(),
+                    peak(kind, p).c_str());
+    }
+    warnOfWrongFrames(kinds);
+}
+
 void warnOfWrongFrames(const std::vector<StartupKind>& kinds) {
     for (const StartupKind& kind : kinds) {
         if (kind.wrongFrames > 0) {

@@ -1,10 +1,12 @@
 #pragma once
 
 // What the two start-up benchmarks share: their options, the alternated
-// rounds that start each kind of window and time it, and the figures.
+// rounds that start each kind of window and time it, the figures, and
+// what they print of them.
 
 #include "x11bench.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +47,16 @@ void runStartupRounds(std::vector<StartupKind>& kinds, Screen& screen, const std
 // The median over rounds of A / B within the same round: steadier than the
 // ratio of the medians when the machine's speed drifts during the run.
 double pairedRatio(const std::vector<double>& a, const std::vector<double>& b);
+
+// Prints what the rounds measured, headed by TITLE ("start-up"): each
+// kind's medians, mapped, first frame and peak memory (MEMORY names it:
+// "peak RSS"), then each kind's first frame over the window of kind BARE
+// mapped and over its first frame, and over the first frame of kind PLAIN,
+// each also paired by round, and its peak over theirs; then the warnings
+// of warnOfWrongFrames. Figures only: the goals are bench/harness/report.py's.
+void printStartupSummary(const std::string& title, const std::string& memory,
+                         const std::vector<StartupKind>& kinds, std::size_t bare, std::size_t plain,
+                         const StartupOptions& options);
 
 // One line per kind whose first frame was not right in every element.
 void warnOfWrongFrames(const std::vector<StartupKind>& kinds);

@@ -108,46 +108,11 @@ int main(int argc, char* argv[]) {
 
     x11bench::runStartupRounds(kinds, screen, server.name(), runtimeDir, errLog, options);
 
-    std::printf("start-up: %d runs of each, alternated, after %d warm-up round(s); "
-                "medians, from fork\n",
-                options.runs, options.warmup);
-    std::printf("  %-16s %10s %16s %14s\n", "", "mapped ms", "first frame ms", "peak RSS kB");
-    for (const x11bench::StartupKind& kind : kinds) {
-        std::printf("  %-16s %10.1f %16.1f %14.0f\n", kind.name.c_str(), median(kind.mappedMs),
-                    median(kind.frameMs), median(kind.peakKb));
-    }
+    x11bench::printStartupSummary("start-up", "peak RSS", kinds, 1, 4, options);
     const x11bench::StartupKind& ours = kinds[0];
     const x11bench::StartupKind& bare = kinds[1];
-    std::printf("  szegmens first frame / bare Qt mapped:      %.2f  (goal <= 1.5; paired %.2f)\n",
-                median(ours.frameMs) / median(bare.mappedMs),
-                x11bench::pairedRatio(ours.frameMs, bare.mappedMs));
     const x11bench::StartupKind& label = kinds[3];
-    std::printf("  bare Qt + label first frame / bare Qt mapped: %.2f (paired %.2f); peak RSS / "
-                "bare Qt: %.3f\n",
-                median(label.frameMs) / median(bare.mappedMs),
-                x11bench::pairedRatio(label.frameMs, bare.mappedMs),
-                median(label.peakKb) / median(bare.peakKb));
     const x11bench::StartupKind& plain = kinds[4];
-    std::printf("  szegmens first frame / plain Qt first frame:  %.3f (paired %.3f; goal <= 1.02); "
-                "peak RSS / plain: %.3f\n",
-                median(ours.frameMs) / median(plain.frameMs),
-                x11bench::pairedRatio(ours.frameMs, plain.frameMs),
-                median(ours.peakKb) / median(plain.peakKb));
-    for (std::size_t i = 5; i < kinds.size(); ++i) {
-        std::printf("  %s first frame / bare Qt mapped: %.2f (paired %.2f); peak RSS / bare Qt: "
-                    "%.3f\n",
-                    kinds[i].name.c_str(), median(kinds[i].frameMs) / median(bare.mappedMs),
-                    x11bench::pairedRatio(kinds[i].frameMs, bare.mappedMs),
-                    median(kinds[i].peakKb) / median(bare.peakKb));
-        std::printf("  %s first frame / plain Qt first frame: %.3f (paired %.3f)\n",
-                    kinds[i].name.c_str(), median(kinds[i].frameMs) / median(plain.frameMs),
-                    x11bench::pairedRatio(kinds[i].frameMs, plain.frameMs));
-    }
-    std::printf("  szegmens first frame / bare Qt first frame: %.2f\n",
-                median(ours.frameMs) / median(bare.frameMs));
-    std::printf("  szegmens peak RSS / bare Qt peak RSS:       %.3f (goal <= 1.15)\n",
-                median(ours.peakKb) / median(bare.peakKb));
-    x11bench::warnOfWrongFrames(kinds);
 
     x11bench::recordKinds("qt.startup", kinds);
     benchrecord::record("qt.startup.paired.frame_over_bare_mapped",

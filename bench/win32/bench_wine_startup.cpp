@@ -81,48 +81,10 @@ int main(int argc, char* argv[]) {
 
     x11bench::runStartupRounds(kinds, screen, display, runtimeDir, errLog, options);
 
-    std::printf("start-up under Wine: %d runs of each, alternated, after %d warm-up round(s); "
-                "medians, from fork\n",
-                options.runs, options.warmup);
-    std::printf("  %-16s %10s %16s %18s\n", "", "mapped ms", "first frame ms",
-                "peak working set kB");
-    for (const x11bench::StartupKind& kind : kinds) {
-        std::printf("  %-16s %10.1f %16.1f %18.0f\n", kind.name.c_str(), median(kind.mappedMs),
-                    median(kind.frameMs), median(kind.peakKb));
-    }
+    x11bench::printStartupSummary("start-up under Wine", "peak working set", kinds, 1, 3, options);
     const x11bench::StartupKind& ours = kinds[0];
     const x11bench::StartupKind& bare = kinds[1];
-    const x11bench::StartupKind& label = kinds[2];
-    std::printf("  szegmens.exe first frame / bare Win32 first frame: %.2f  (goal <= 1.2; paired "
-                "%.2f)\n",
-                median(ours.frameMs) / median(bare.frameMs),
-                x11bench::pairedRatio(ours.frameMs, bare.frameMs));
-    std::printf("  szegmens.exe first frame / bare Win32 mapped:      %.2f  (paired %.2f)\n",
-                median(ours.frameMs) / median(bare.mappedMs),
-                x11bench::pairedRatio(ours.frameMs, bare.mappedMs));
-    std::printf("  szegmens.exe peak working set / bare Win32:        %.3f (goal <= 1.2)\n",
-                median(ours.peakKb) / median(bare.peakKb));
-    std::printf("  bare + label first frame / bare Win32 first frame: %.2f; peak working set / "
-                "bare Win32: %.3f\n",
-                median(label.frameMs) / median(bare.frameMs),
-                median(label.peakKb) / median(bare.peakKb));
     const x11bench::StartupKind& plain = kinds[3];
-    std::printf("  szegmens.exe first frame / plain Win32 first frame: %.3f (paired %.3f; goal <= "
-                "1.05); peak working set / plain: %.3f\n",
-                median(ours.frameMs) / median(plain.frameMs),
-                x11bench::pairedRatio(ours.frameMs, plain.frameMs),
-                median(ours.peakKb) / median(plain.peakKb));
-    for (std::size_t i = 4; i < kinds.size(); ++i) {
-        std::printf("  %s first frame / bare Win32 first frame: %.2f (paired %.2f); peak working "
-                    "set / bare Win32: %.3f\n",
-                    kinds[i].name.c_str(), median(kinds[i].frameMs) / median(bare.frameMs),
-                    x11bench::pairedRatio(kinds[i].frameMs, bare.frameMs),
-                    median(kinds[i].peakKb) / median(bare.peakKb));
-        std::printf("  %s first frame / plain Win32 first frame: %.3f (paired %.3f)\n",
-                    kinds[i].name.c_str(), median(kinds[i].frameMs) / median(plain.frameMs),
-                    x11bench::pairedRatio(kinds[i].frameMs, plain.frameMs));
-    }
-    x11bench::warnOfWrongFrames(kinds);
 
     x11bench::recordKinds("win32.startup", kinds);
     benchrecord::record("win32.startup.paired.frame_over_bare_frame",
