@@ -14,9 +14,9 @@
 // then the child is killed. The kinds alternate, in an order that rotates
 // every round:
 //   - the program;
-//   - the plain rendition of its window (bench/qt/plain_qt_window.cpp), the
-//     baseline of the first frame's goal, compared round by round;
-//   - the bare Qt window, the baseline of the goals;
+//   - the plain rendition of its window (bench/qt/plain_qt_window.cpp), a
+//     baseline, compared round by round;
+//   - the bare Qt window, the other baseline;
 //   - a raw Xlib window, the floor of any window on this server;
 //   - the bare Qt window with one label of one letter (BARE_QT_WINDOW
 //     --label): what showing any text at all costs;

@@ -13,7 +13,7 @@
 // it. The kinds alternate, in an order that rotates every round:
 //   - the program;
 //   - the plain rendition of its window (bench/qt/plain_qt_window.cpp), the
-//     baseline of the goal;
+//     baseline;
 //   - with --also, another build of the program (to compare a change).
 // Counts are steady to about 0.1 % from run to run, on a busy machine too,
 // where wall time is not; a few runs are enough.

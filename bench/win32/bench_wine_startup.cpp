@@ -17,8 +17,8 @@
 // SETTLE-MS after that frame; then it is killed. The kinds alternate, in an
 // order that rotates every round:
 //   - the program;
-//   - the plain rendition of its window (bench/win32/plain_win32_window.cpp), the
-//     baseline of the first frame's goal, compared round by round;
+//   - the plain rendition of its window (bench/win32/plain_win32_window.cpp), a
+//     baseline;
 //   - the bare Win32 window;
 //   - the bare window with one label of one letter (--label): what showing
 //     any text at all costs;
