@@ -437,7 +437,7 @@ private Q_SLOTS:
         form->resize(500, 400);
         form->setGeometry(0, 0, 100, 100);
         QApplication::processEvents();
-        QCOMPARE(form->size(), QSize(304, 297));
+        QCOMPARE(form->size(), qtlayout::toQRect(layout::kClient).size());
         std::vector<QRect> after;
         for (QWidget* child : form->findChildren<QWidget*>()) {
             after.push_back(child->geometry());

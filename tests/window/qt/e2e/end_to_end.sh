@@ -56,7 +56,8 @@ wait_for expect_colours 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 00ff00 
 # Space presses Command1, which has the focus at start.
 xdotool key space
 # Mouse: Command2 (b), Command7 (g), Command8 (tp.), each at its centre.
-for place in "216 92" "128 92" "216 212"; do
+for button in 1 6 7; do
+    place=$(layout middle kButtons "$button") || exit 1
     # shellcheck disable=SC2086
     xdotool mousemove --window "$window" $place click 1
 done

@@ -55,7 +55,9 @@ command1_enabled() {
 wait_for command1_enabled || fail "Command1 is not there and enabled at start"
 
 # Command3: the press writes c's colour, then fails to write the value box.
-xdotool mousemove --window "$window" 216 164 click 1
+command3=$(layout middle kButtons 2) || exit 1
+# shellcheck disable=SC2086
+xdotool mousemove --window "$window" $command3 click 1
 
 box_says_it() { [ "$("$atspi" "$app" alert 2>/dev/null)" = "$description" ]; }
 wait_for box_says_it || fail "no message box saying \"$description\""
@@ -69,8 +71,10 @@ still_enabled=$(enabled_controls) || fail "Form1 is gone while the box is open"
 # And a click on Command1, away from the box, changes nothing: segment a
 # stays unlit, and no failed write of its own says so on standard error a
 # second time.
+command1=$(layout middle kButtons 0) || exit 1
+read -r command1_x command1_y <<<"$command1"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-click_x=$((X + 128)) click_y=$((Y + 28))
+click_x=$((X + command1_x)) click_y=$((Y + command1_y))
 eval "$(xdotool getwindowgeometry --shell "$box")"
 [ "$click_x" -lt "$X" ] || [ "$click_x" -ge $((X + WIDTH)) ] ||
     [ "$click_y" -lt "$Y" ] || [ "$click_y" -ge $((Y + HEIGHT)) ] ||
@@ -83,7 +87,8 @@ xdotool windowfocus --sync "$box" keydown space
 wait_for button_down || fail "the message box's button is not down while Space is held"
 [ "$(grep -c "fatal error" "$work/app.err" || true)" -eq 1 ] ||
     fail "the click on Command1 reached the press"
-[ "$("$probe" pixel "$window" 124 56)" = 00ff00 ] || fail "the click on Command1 lit segment a"
+# shellcheck disable=SC2086
+[ "$("$probe" pixel "$window" ${centres[0]})" = 00ff00 ] || fail "the click on Command1 lit segment a"
 
 # Dismissed from the keyboard, Space released on its button, the box ends
 # the program.

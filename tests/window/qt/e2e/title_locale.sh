@@ -47,6 +47,9 @@ test_locale "$other_locale" no
 
 start_xserver 640x480
 
+# Where a press on Command1 goes, in the client area.
+command1=$(layout middle kButtons 0) || exit 1
+
 # The program's window by its process, not by its title: that is checked.
 find_own_window() {
     window=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1)
@@ -76,7 +79,8 @@ run_row() { # NAME VARIABLE=VALUE...
             ;;
     esac
     # Command1 lights a: the value 1.
-    xdotool mousemove --window "$window" 128 28 click 1
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$window" $command1 click 1
     expect_value 1
     "$probe" close "$window"
     expect_exit 0 "on close ($name)"

@@ -4,9 +4,9 @@
 # at SCALE), with a D-Bus session of its own for the accessibility bus.
 # Reads what the program asked of the compositor from its protocol log
 # (WAYLAND_DEBUG=1): its app id, example.szegmens.szegmens, its title, one
-# size only (its minimum and maximum the client area, 304 x 297, under Qt
-# 6.4; under Qt 6.8 the window geometry, the client area with the frame Qt
-# draws) and its buffer scale; where the compositor placed its client area
+# size only (its minimum and maximum the client area, under Qt 6.4; under
+# Qt 6.8 the window geometry, the client area with the frame Qt draws) and
+# its buffer scale; where the compositor placed its client area
 # from weston's scene graph (weston-debug scene-graph); presses buttons
 # through AT-SPI (atspi_press.py, each button's own action) and reads each
 # element's colour with weston's screenshooter.
@@ -77,8 +77,10 @@ client_area() {
 }
 wait_for client_area || fail "weston shows no window '$title' of $id with an opaque client area"
 read -r left top right bottom <<<"$area"
-[ "$((right - left)) x $((bottom - top))" = "304 x 297" ] ||
-    fail "the client area is $((right - left)) x $((bottom - top)), not 304 x 297"
+client=$(layout box kClient) || exit 1
+read -r _ _ client_width client_height <<<"$client"
+[ "$((right - left)) x $((bottom - top))" = "$client_width x $client_height" ] ||
+    fail "the client area is $((right - left)) x $((bottom - top)), not $client_width x $client_height"
 
 # What the program asked for, as its own protocol log has it: the last
 # value of each request. libwayland names an object interface@id, and from
@@ -98,8 +100,8 @@ expect_request xdg_toplevel set_title "\"$title\""
 read -r _ _ width height <<<"$(last_request xdg_surface set_window_geometry | tr -d ,)"
 for request in set_min_size set_max_size; do
     size=$(last_request xdg_toplevel $request)
-    [ "$size" = "304, 297" ] || [ "$size" = "${width:-}, ${height:-}" ] ||
-        fail "the last xdg_toplevel.$request is ($size), neither (304, 297) nor the window geometry's (${width:-}, ${height:-})"
+    [ "$size" = "$client_width, $client_height" ] || [ "$size" = "${width:-}, ${height:-}" ] ||
+        fail "the last xdg_toplevel.$request is ($size), neither ($client_width, $client_height) nor the window geometry's (${width:-}, ${height:-})"
 done
 [ "$(last_request xdg_toplevel set_min_size)" = "$(last_request xdg_toplevel set_max_size)" ] ||
     fail "the minimum size is not the maximum"
