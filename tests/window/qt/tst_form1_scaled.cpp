@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <cstdlib>
+
 class TestForm1Scaled : public QObject {
     Q_OBJECT
 
@@ -17,7 +19,7 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QImage shot = form.grab().toImage();
-        QCOMPARE(shot.size(), QSize(608, 594));
+        QCOMPARE(shot.size(), qtlayout::toQRect(layout::kClient).size() * 2);
 
         const QRgb unlit = Form1::toQColor(segments::kUnlit).rgb();
         const QRgb background = form.palette().color(QPalette::Window).rgb();
@@ -27,16 +29,19 @@ private Q_SLOTS:
             const bool horizontal = line.dy() == 0;
             const QPoint across = horizontal ? QPoint(0, 1) : QPoint(1, 0);
             const QPoint along = horizontal ? QPoint(1, 0) : QPoint(0, 1);
-            // The band is 24 device pixels wide, centred on the doubled line.
-            QCOMPARE(shot.pixel(mid - 12 * across), unlit);
-            QCOMPARE(shot.pixel(mid + 11 * across), unlit);
-            QCOMPARE(shot.pixel(mid - 13 * across), background);
-            QCOMPARE(shot.pixel(mid + 12 * across), background);
-            // And 112 device pixels long.
-            QCOMPARE(shot.pixel(mid - 56 * along), unlit);
-            QCOMPARE(shot.pixel(mid + 55 * along), unlit);
-            QCOMPARE(shot.pixel(mid - 57 * along), background);
-            QCOMPARE(shot.pixel(mid + 56 * along), background);
+            // The band is twice the pen wide in device pixels, centred on
+            // the doubled line: half of it, one pen, on either side.
+            const int pen = layout::kLinePenWidth;
+            QCOMPARE(shot.pixel(mid - pen * across), unlit);
+            QCOMPARE(shot.pixel(mid + (pen - 1) * across), unlit);
+            QCOMPARE(shot.pixel(mid - (pen + 1) * across), background);
+            QCOMPARE(shot.pixel(mid + pen * across), background);
+            // And twice the line long: its length on either side.
+            const int length = std::abs(line.dx() + line.dy());
+            QCOMPARE(shot.pixel(mid - length * along), unlit);
+            QCOMPARE(shot.pixel(mid + (length - 1) * along), unlit);
+            QCOMPARE(shot.pixel(mid - (length + 1) * along), background);
+            QCOMPARE(shot.pixel(mid + length * along), background);
         }
         QCOMPARE(shot.pixel(2 * qtlayout::toQRect(layout::kShape1).center()), unlit);
         const QString fault =
