@@ -19,8 +19,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "a11y"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 import a11ysession  # noqa: E402
+import layout  # noqa: E402  (tests/window/layout.py)
 from a11ysession import Failure  # noqa: E402
 from orca import Orca, turn  # noqa: E402
 
@@ -40,11 +42,14 @@ def box_focused(value):
     return [LABEL + " text.", "%d selected." % value]
 
 
-# Where the mouse clicks, in the window's client area.
-BOX_START = (99, 236)  # the value box, before its text: the caret moves to its start
-LABEL_SPOT = (136, 272)  # Label1, which takes no focus: a click there changes nothing
-BUTTONS = {"a": (128, 28), "b": (216, 92), "d": (128, 164), "e": (48, 164), "f": (48, 92),
-           "g": (128, 92)}
+# Where the mouse clicks, in the window's client area (window/layout.h).
+# The value box, before its text: the caret moves to its start.
+BOX_START = (layout.box("kText1")[0] + 3, layout.middle("kText1")[1])
+# Label1, which takes no focus: a click there changes nothing.
+LABEL_SPOT = tuple(layout.middle("kLabel1"))
+# Each button's middle, by its caption (the rows of the segment table).
+BUTTONS = {caption: tuple(layout.middle("kButtons", row))
+           for row, caption in enumerate("abcdefg")}
 
 # Each step: what is done (a key; a click; a pause; the action of a button
 # through AT-SPI), the utterances Orca makes after it, in this order (others,
