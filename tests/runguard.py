@@ -19,14 +19,14 @@ same clean-up runs whether the run finished or was interrupted.
   runguard.py watch DIR PID COMMAND...  watch PID, then run COMMAND; the
                                         watcher's pid in DIR/watch.pid, what
                                         it and COMMAND say in DIR/watch.log
+                                        (begun anew at each watch)
   runguard.py unwatch DIR               stop DIR's watcher, or wait for the
                                         clean-up it runs to end
   runguard.py end NAME=VALUE            end every process that carries the
                                         mark: SIGTERM, then SIGKILL after 5 s
-  runguard.py list NAME=VALUE           print them, one "PID NAME" a line
 
 Each exits 0, or 1 with a message. The tests that interrupt runs import it
-for `marked()`.
+for `marked()` and `poll()`.
 """
 
 import os
@@ -97,13 +97,22 @@ def _signal_all(pids, number):
             pass
 
 
-def _wait_none(mark, seconds):
+def poll(condition, seconds):
+    """Calls `condition()` every 50 ms until it returns something true or
+    `seconds` have passed; returns what it returned last."""
     deadline = time.monotonic() + seconds
     while True:
-        left = marked(mark)
-        if not left or time.monotonic() > deadline:
-            return left
+        result = condition()
+        if result or time.monotonic() > deadline:
+            return result
         time.sleep(0.05)
+
+
+def _ended_within(mark, seconds):
+    """What still carries `mark` after up to `seconds` (empty if none)."""
+    if poll(lambda: not marked(mark), seconds):
+        return []
+    return marked(mark)
 
 
 def end(mark):
@@ -111,12 +120,12 @@ def end(mark):
     if not left:
         return 0
     _signal_all(left, signal.SIGTERM)
-    left = _wait_none(mark, 5)
+    left = _ended_within(mark, 5)
     if left:
         sys.stderr.write("runguard: killing what did not end on SIGTERM: %s\n"
                          % "; ".join("%d %s" % (pid, name(pid)) for pid in left))
         _signal_all(left, signal.SIGKILL)
-        left = _wait_none(mark, 5)
+        left = _ended_within(mark, 5)
     if left:
         sys.stderr.write("runguard: still running after SIGKILL: %s\n"
                          % "; ".join("%d %s" % (pid, name(pid)) for pid in left))
@@ -158,8 +167,9 @@ def watch(folder, pid, command):
     for number in (signal.SIGINT, signal.SIGQUIT, signal.SIGHUP):
         signal.signal(number, signal.SIG_IGN)
     signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
-    log = os.open(os.path.join(folder, "watch.log"), os.O_WRONLY | os.O_CREAT | os.O_APPEND,
-                  0o644)
+    # The log of this watch alone: each set-up begins it anew.
+    log = os.open(os.path.join(folder, "watch.log"),
+                  os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_APPEND, 0o644)
     null = os.open(os.devnull, os.O_RDONLY)
     os.dup2(null, 0)
     os.dup2(log, 1)
@@ -228,14 +238,10 @@ def main(argv):
         return watch(argv[1], int(argv[2]), argv[3:])
     if len(argv) == 2 and argv[0] == "unwatch":
         return unwatch(argv[1])
-    if len(argv) == 2 and argv[0] in ("end", "list") and "=" in argv[1]:
-        if argv[0] == "end":
-            return end(argv[1])
-        for pid in marked(argv[1]):
-            print(pid, name(pid))
-        return 0
+    if len(argv) == 2 and argv[0] == "end" and "=" in argv[1]:
+        return end(argv[1])
     sys.stderr.write("usage: runguard.py watch DIR PID COMMAND... | unwatch DIR | "
-                     "end NAME=VALUE | list NAME=VALUE\n")
+                     "end NAME=VALUE\n")
     return 2
 
 
