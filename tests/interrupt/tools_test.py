@@ -8,7 +8,9 @@ waits, as a suite's ctest does, in one of these ways:
   - it takes SIGINT and exits 1, as node's test runner does;
 and the signal goes, as a terminal sends it, to the whole process group,
 or to ctest alone, or to the group of a run that was started with SIGINT
-ignored (as a non-interactive shell starts a command in the background).
+ignored (as a non-interactive shell starts a command in the background),
+or with signal 64 ignored, the top bit of the mask of ignored signals
+(with SIGINT ignored too, or not).
   tools_test.py TOOLS_TEST
 """
 
@@ -18,7 +20,9 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import runguard  # noqa: E402  (tests/runguard.py)
 
 # Each notes itself once it takes the signal as it will.
 CTEST = {
@@ -26,16 +30,18 @@ CTEST = {
     "exits 1": 'trap "exit 1" INT\necho "$$ $2" >>"$SUITES"\nsleep 60 >/dev/null 2>&1 &\nwait\nexit 1\n',
 }
 
-# (how ctest takes it, where the signal goes, the signal, SIGINT ignored
-# at the start, the status a shell shows)
+# (how ctest takes it, where the signal goes, the signal, the signals
+# ignored at the start, the status a shell shows)
 CASES = [
-    ("dies", "group", signal.SIGINT, False, 130),
-    ("exits 1", "group", signal.SIGINT, False, 130),
-    ("dies", "ctest", signal.SIGINT, False, 130),
-    ("dies", "group", signal.SIGINT, True, 130),
-    ("exits 1", "group", signal.SIGINT, True, 130),
-    ("dies", "group", signal.SIGTERM, False, 143),
-    ("dies", "group", signal.SIGHUP, False, 129),
+    ("dies", "group", signal.SIGINT, (), 130),
+    ("exits 1", "group", signal.SIGINT, (), 130),
+    ("dies", "ctest", signal.SIGINT, (), 130),
+    ("dies", "group", signal.SIGINT, (signal.SIGINT,), 130),
+    ("exits 1", "group", signal.SIGINT, (signal.SIGINT,), 130),
+    ("dies", "group", signal.SIGINT, (64,), 130),
+    ("dies", "group", signal.SIGINT, (signal.SIGINT, 64), 130),
+    ("dies", "group", signal.SIGTERM, (), 143),
+    ("dies", "group", signal.SIGHUP, (), 129),
 ]
 
 
@@ -47,15 +53,6 @@ def stub(path, body):
 
 def shell_status(returncode):
     return 128 - returncode if returncode < 0 else returncode
-
-
-def wait_for(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.02)
-    return True
 
 
 def run_case(script, work, ctest, target, number, ignored, expected):
@@ -76,7 +73,9 @@ def run_case(script, work, ctest, target, number, ignored, expected):
     def start():
         os.setsid()
         for n in (signal.SIGINT, signal.SIGQUIT):
-            signal.signal(n, signal.SIG_IGN if ignored else signal.SIG_DFL)
+            signal.signal(n, signal.SIG_DFL)
+        for n in ignored:
+            signal.signal(n, signal.SIG_IGN)
 
     with open(os.path.join(tree, "stderr"), "w") as stderr:
         process = subprocess.Popen([os.path.join(tree, "tools", "test")], env=env,
@@ -90,13 +89,13 @@ def run_case(script, work, ctest, target, number, ignored, expected):
             except OSError:
                 return []
 
-        if not wait_for(suites, 10):
+        if not runguard.poll(suites, 10):
             return "the first suite's ctest did not start"
         if target == "group":
             os.killpg(process.pid, number)
         else:
             os.kill(int(suites()[0][0]), number)
-        wait_for(lambda: process.poll() is not None or len(suites()) > 1, 10)
+        runguard.poll(lambda: process.poll() is not None or len(suites()) > 1, 10)
         if len(suites()) > 1:
             return "tools/test went on to the suites %s" % ", ".join(s for _, s in suites()[1:])
         if process.poll() is None:
@@ -125,9 +124,12 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory(prefix="szegmens-tools-test-") as work:
         for ctest, target, number, ignored, expected in CASES:
-            what = "%s to %s, ctest %s%s" % (signal.Signals(number).name, target,
-                                              "ending by it" if ctest == "dies" else "exiting 1",
-                                              ", SIGINT ignored at the start" if ignored else "")
+            what = "%s to %s, ctest %s%s" % (
+                signal.Signals(number).name, target,
+                "ending by it" if ctest == "dies" else "exiting 1",
+                ", %s ignored at the start" % " and ".join(
+                    signal.Signals(n).name if n == signal.SIGINT else "signal %d" % n
+                    for n in ignored) if ignored else "")
             problem = run_case(sys.argv[1], work, ctest, target, number, ignored, expected)
             print("%s: %s" % (what, problem or "ok"))
             if problem:
