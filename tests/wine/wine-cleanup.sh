@@ -6,10 +6,10 @@
 # after the tests, by the fixture's watcher when the run ends without it
 # (tests/runguard.py, started by wine-setup.sh), and by the set-up itself
 # for what an earlier run left. The same folder as the set-up's:
-#   wine-cleanup.sh BUILD_DIR       (SZEGMENS_FIXTURES_DIR in its place if set)
+#   wine-cleanup.sh BUILD_DIR
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-base=${SZEGMENS_FIXTURES_DIR:-$1}
+base=$1
 [ -d "$base/wine" ] || exit 0
 dir=$(cd "$base/wine" && pwd) # wineserver takes only an absolute prefix
 status=0

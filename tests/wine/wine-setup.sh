@@ -1,7 +1,8 @@
 #!/bin/sh
 # Set-up of the `wine` test fixture: everything the Windows tests of one
-# build share, in BUILD_DIR/wine (or, where SZEGMENS_FIXTURES_DIR is set,
-# in that folder's wine/, as for a run of the tests beside the build's own).
+# build share, in BUILD_DIR/wine (the folder it is given, always; the
+# tests' wine_setup gives it SZEGMENS_FIXTURES_DIR where that is set, as
+# for a run of the tests beside the build's own: tests/wine/CMakeLists.txt).
 #   wine-setup.sh BUILD_DIR WARMUP.exe [SETTINGS.reg]
 # - first, what a run stopped before its clean-up left there is ended, and
 #   a watcher is started (tests/runguard.py) that runs the clean-up once
@@ -31,7 +32,7 @@
 # that carries the mark.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-base=${SZEGMENS_FIXTURES_DIR:-$1}
+base=$1
 mkdir -p "$base/wine"
 dir=$(cd "$base/wine" && pwd)
 warmup=$2

@@ -22,12 +22,11 @@ here=$(dirname "$0")
 dir=${SZEGMENS_FIXTURES_DIR:-$build}/system-dpi
 wine_dir=$dir/wine
 log=$(mktemp)
-# The set-up and the clean-up in this script's folder, whatever the
-# caller's SZEGMENS_FIXTURES_DIR.
+# The set-up and the clean-up in this script's folder.
 fixture() { # SCRIPT ARGS...
     script=$1
     shift
-    SZEGMENS_FIXTURES_DIR=$dir sh "$here/../../wine/$script" "$dir" "$@"
+    sh "$here/../../wine/$script" "$dir" "$@"
 }
 trap 'fixture wine-cleanup.sh; rm -f "$log"' EXIT
 trap 'exit 130' INT
