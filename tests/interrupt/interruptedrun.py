@@ -16,8 +16,14 @@ this. `main()`:
   3. once `ready` says that the long-lived processes of the run's fixtures
      are up, sends SIGINT to the run's process group;
   4. expects ctest to end by SIGINT (a shell's status 130) within 15 s, and
-     within 30 s nothing that carries the mark to be left;
+     within 20 s nothing that carries the mark to be left;
   5. runs the same tests again, which must pass and leave nothing.
+Each nested run takes two tests at a time, and the build's own run runs
+nothing beside this test (RUN_SERIAL: the nested tests would share what
+the build's copies of them use, and load the machine twice over). The
+waits add up to 270 s, which leaves this test's own message 30 s before
+ctest's TIMEOUT ends it; given that TIMEOUT in SZEGMENS_INTERRUPT_TIMEOUT,
+it checks that they fit.
 Whatever happens, what the runs started is ended before it returns, and
 should this test be ended outright, a watcher of its own
 (tests/runguard.py) ends it then.
@@ -44,10 +50,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import runguard  # noqa: E402  (tests/runguard.py)
 
 CTEST = "ctest"
-READY_SECONDS = 150
+READY_SECONDS = 90
 END_SECONDS = 15
-LEFT_SECONDS = 30
-RERUN_SECONDS = 240
+LEFT_SECONDS = 20
+RERUN_SECONDS = 125
+MARGIN_SECONDS = 30
+TOTAL_SECONDS = READY_SECONDS + END_SECONDS + LEFT_SECONDS + RERUN_SECONDS + LEFT_SECONDS
 
 
 class Failure(Exception):
@@ -86,15 +94,6 @@ def _describe(processes):
     return "; ".join("%d %s" % (p.pid, p.command[:120]) for p in processes) or "none"
 
 
-def _wait(condition, seconds):
-    deadline = time.monotonic() + seconds
-    while True:
-        result = condition()
-        if result or time.monotonic() > deadline:
-            return result
-        time.sleep(0.1)
-
-
 class NestedRun:
     """One ctest run in `work`, its processes marked by `mark`."""
 
@@ -105,12 +104,13 @@ class NestedRun:
         self.env = dict(os.environ, **env)
         self.env[name] = value
         self.argv = [CTEST, "--test-dir", os.path.join(work, "tests"), "--no-tests=error",
-                     "--output-on-failure", "-j4", "-R", "^(%s)$" % "|".join(tests)]
+                     "--output-on-failure", "-j2", "-R", "^(%s)$" % "|".join(tests)]
         self.process = None
         self.log_path = None
 
     def start(self, log_name):
         self.log_path = os.path.join(self.work, log_name)
+        self.started = time.monotonic()
 
         def as_a_terminal_starts_it():
             for number in (signal.SIGINT, signal.SIGQUIT):
@@ -121,6 +121,9 @@ class NestedRun:
                 self.argv, env=self.env, stdin=subprocess.DEVNULL, stdout=log,
                 stderr=subprocess.STDOUT, start_new_session=True,
                 preexec_fn=as_a_terminal_starts_it)
+
+    def seconds(self):
+        return time.monotonic() - self.started
 
     def log(self):
         try:
@@ -143,22 +146,23 @@ class NestedRun:
         runguard.end(self.mark)
 
     def nothing_left(self, when):
-        if not _wait(lambda: not self.processes(), LEFT_SECONDS):
+        if not runguard.poll(lambda: not self.processes(), LEFT_SECONDS):
             raise Failure("%s, %d s on, these of its processes were still running: %s"
                           % (when, LEFT_SECONDS, _describe(self.processes())))
 
 
 def interrupt(run, what, ready):
     run.start("interrupted.log")
-    up = _wait(lambda: run.process.poll() is not None or ready(run.processes()), READY_SECONDS)
+    up = runguard.poll(lambda: run.process.poll() is not None or ready(run.processes()),
+                       READY_SECONDS)
     if run.process.poll() is not None:
         raise Failure("the run ended (status %d) before %s were up:\n%s"
                       % (run.process.returncode, what, run.log()))
     if not up:
         raise Failure("%s were not up in %d s; the run's processes: %s"
                       % (what, READY_SECONDS, _describe(run.processes())))
-    print("up, interrupting: %s" % ", ".join(sorted(
-        {os.path.basename(p.command.split(" ")[0].replace("\\", "/")) for p in run.processes()})))
+    print("up in %.0f s, interrupting: %s" % (run.seconds(), ", ".join(sorted(
+        {os.path.basename(p.command.split(" ")[0].replace("\\", "/")) for p in run.processes()}))))
     os.killpg(run.process.pid, signal.SIGINT)
     try:
         status = run.process.wait(timeout=END_SECONDS)
@@ -169,7 +173,7 @@ def interrupt(run, what, ready):
                       % ("status %d" % status if status >= 0 else "signal %d" % -status,
                          run.log()))
     run.nothing_left("after the interrupt")
-    print("interrupted: ended by SIGINT, nothing left")
+    print("interrupted: ended by SIGINT, nothing left, %.0f s in all" % run.seconds())
 
 
 def run_again(run):
@@ -183,7 +187,7 @@ def run_again(run):
         raise Failure("the run after the interrupted one failed (status %d):\n%s"
                       % (status, run.log()))
     run.nothing_left("after the run that followed")
-    print("run again: passed, nothing left")
+    print("run again: passed, nothing left, %.0f s in all" % run.seconds())
 
 
 def main(what, tests, ready, env=None):
@@ -192,6 +196,10 @@ def main(what, tests, ready, env=None):
         sys.exit("usage: %s CTEST BUILD_DIR WORK" % sys.argv[0])
     CTEST = sys.argv[1]
     build, work = (os.path.abspath(a) for a in sys.argv[2:])
+    timeout = int(os.environ.get("SZEGMENS_INTERRUPT_TIMEOUT", TOTAL_SECONDS + MARGIN_SECONDS))
+    if TOTAL_SECONDS + MARGIN_SECONDS > timeout:
+        sys.exit("%s: its waits (%d s) and a margin of %d s do not fit in its TIMEOUT of %d s"
+                 % (os.path.basename(sys.argv[0]), TOTAL_SECONDS, MARGIN_SECONDS, timeout))
     os.makedirs(work, exist_ok=True)
     copy_tests(build, os.path.join(work, "tests"))
     mark = "SZEGMENS_INTERRUPTED_RUN=" + uuid.uuid4().hex
