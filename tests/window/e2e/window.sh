@@ -50,7 +50,7 @@ expect_colours() {
 
 # The owner of the clipboard answers xclip; one that never does must not
 # hold up the wait around this.
-value_is() { [ "$(timeout 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
+value_is() { [ "$(timeout --foreground 2 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; }
 
 expect_value() {
     # shellcheck disable=SC2086

@@ -33,7 +33,7 @@ start() { # VARIABLE=VALUE...
     app_pid=$!
 }
 on_weston() {
-    WAYLAND_DISPLAY=szegmens-gnome timeout 5 weston-debug scene-graph 2>/dev/null |
+    WAYLAND_DISPLAY=szegmens-gnome timeout --foreground 5 weston-debug scene-graph 2>/dev/null |
         grep -qF "top-level window '$title' of example.szegmens.szegmens"
 }
 talks_wayland() { grep -q 'wl_display' "$work/app.err"; }

@@ -26,7 +26,8 @@ unused=$(unused_display)
 run_case() {
     local name=$1 expected=$2 status=0
     shift 2
-    timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "$@" \
+    timeout --foreground 20 \
+        env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE "$@" \
         "$program" >"$work/app.out" 2>"$work/app.err" || status=$?
     [ "$status" -eq 1 ] || fail "$name: status $status, not 1"
     [ "$(cat "$work/app.err")" = "$expected" ] ||

@@ -68,7 +68,7 @@ app_pid=$!
 # part of it the program marked opaque, its client area, in desktop units.
 id=example.szegmens.szegmens
 client_area() {
-    area=$(timeout 5 weston-debug scene-graph 2>/dev/null |
+    area=$(timeout --foreground 5 weston-debug scene-graph 2>/dev/null |
         awk -v view="top-level window '$title' of $id," '
             index($0, view) { found = 1; next }
             found && /\[opaque: / { gsub(/[^0-9]+/, " "); print; exit }
@@ -112,7 +112,7 @@ expect_request wl_surface set_buffer_scale "$scale"
 # of window.sh's pixel by pixel.
 screen_colours() {
     rm -rf "$work/shot" && mkdir "$work/shot"
-    (cd "$work/shot" && timeout 5 weston-screenshooter >/dev/null 2>&1) || return 1
+    (cd "$work/shot" && timeout --foreground 5 weston-screenshooter >/dev/null 2>&1) || return 1
     local shot format="" centre x y
     shot=$(find "$work/shot" -name '*.png' | head -n1)
     [ -n "$shot" ] || return 1
@@ -133,7 +133,7 @@ check_colours() { # WHAT COLOURS...
 check_value() { # WHAT EXPECTED CAPTIONS...
     local what=$1 expected=$2 value
     shift 2
-    value=$(timeout 60 "$press" "$@") || fail "$what: pressing through AT-SPI failed"
+    value=$(timeout --foreground 60 "$press" "$@") || fail "$what: pressing through AT-SPI failed"
     [ "$value" = "$expected" ] || fail "$what: the value box shows \"$value\", not $expected"
 }
 
