@@ -25,6 +25,7 @@ import sys
 import tempfile
 import time
 
+PR_SET_PDEATHSIG = 1
 PR_SET_CHILD_SUBREAPER = 36
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
@@ -88,6 +89,14 @@ def end_process(pid, seconds=5):
         pass
 
 
+def _end_with_parent():
+    """In a child before it runs: SIGTERM when this process ends, however
+    it ends. A ctest interrupted alone kills the test outright, with no
+    clean-up, and the desktop's Xvfb and program would stay."""
+    if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0) != 0:
+        os._exit(127)
+
+
 class Session:
     def __init__(self, program, probe):
         self.program = program
@@ -117,7 +126,8 @@ class Session:
     def _spawn(self, argv, log, **kwargs):
         process = subprocess.Popen(argv, stdin=subprocess.DEVNULL,
                                    stdout=open(self.path(log), "w"),
-                                   stderr=subprocess.STDOUT, **kwargs)
+                                   stderr=subprocess.STDOUT,
+                                   preexec_fn=_end_with_parent, **kwargs)
         self._started.append(process)
         return process
 
