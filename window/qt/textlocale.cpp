@@ -44,15 +44,15 @@ bool textIsUtf8() {
 
 void chooseTextLocale() {
     const std::string before = std::setlocale(LC_ALL, nullptr);
-    // The text's locale on its own: a UTF-8 one the user chose stays, even
-    // where another category's locale is missing.
-    const char* takenText = std::setlocale(LC_CTYPE, "");
-    const bool textUtf8 = takenText != nullptr && textIsUtf8();
-    const std::string text = textUtf8 ? takenText : "C.UTF-8";
     // The whole locale loads only when every category's is installed; where
-    // one is missing, the C library keeps "C" for all of them, the text too.
+    // one is missing, the C library keeps "C" for all of them, the text too,
+    // and the text's locale is then taken on its own: a UTF-8 one the user
+    // chose stays.
     const bool whole = std::setlocale(LC_ALL, "") != nullptr;
+    const bool textLoaded = whole || std::setlocale(LC_CTYPE, "") != nullptr;
+    const bool textUtf8 = textLoaded && textIsUtf8();
     if (!textUtf8 || !whole) {
+        const std::string text = textUtf8 ? std::setlocale(LC_CTYPE, nullptr) : "C.UTF-8";
         const char* all = std::getenv("LC_ALL");
         const bool allSet = all != nullptr && *all != '\0';
         // What the C library takes for each category on its own, "C" where
