@@ -14,6 +14,8 @@ class ChildProcess {
 public:
     // How long a test waits for what it expects of a child.
     static constexpr DWORD kDeadline = 10000; // ms
+    static constexpr int kStartAttempts = 3;
+    static constexpr DWORD kStartPause = 200; // ms between two tries
 
     // `application`, when given, is CreateProcessW's lpApplicationName: the
     // program, which the command line then need not name.
@@ -34,10 +36,19 @@ public:
             startup.hStdOutput = outWrite;
             startup.hStdError = errWrite;
         }
-        if (!CreateProcessW(application.empty() ? nullptr : application.c_str(), commandLine.data(),
-                            nullptr, nullptr, capture, flags, nullptr, nullptr, &startup,
-                            &process_)) {
+        // Under Wine a start just after a new session's has been seen to
+        // fail at once, now and then, with the machine loaded: the start is
+        // tried again, and the last error is kept for the test to show.
+        for (int attempt = 0; attempt < kStartAttempts; ++attempt) {
+            if (CreateProcessW(application.empty() ? nullptr : application.c_str(),
+                               commandLine.data(), nullptr, nullptr, capture, flags, nullptr,
+                               nullptr, &startup, &process_)) {
+                startError_ = 0;
+                break;
+            }
+            startError_ = GetLastError();
             process_ = {};
+            Sleep(kStartPause);
         }
         if (capture) {
             CloseHandle(outWrite);
@@ -63,6 +74,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return process_.hProcess != nullptr; }
+    // Why the child could not be started: GetLastError() of its last try.
+    DWORD startError() const { return startError_; }
     HANDLE handle() const { return process_.hProcess; }
     DWORD id() const { return process_.dwProcessId; }
 
@@ -101,6 +114,7 @@ private:
     }
 
     PROCESS_INFORMATION process_{};
+    DWORD startError_ = 0;
     HANDLE out_ = nullptr;
     HANDLE err_ = nullptr;
 };

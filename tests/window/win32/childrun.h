@@ -25,6 +25,7 @@ inline Ended run(std::wstring commandLine, const std::function<bool(HANDLE)>& st
     ChildProcess child(std::move(commandLine));
     Ended result;
     if (!child.started()) {
+        result.err = "the child could not be started: error " + std::to_string(child.startError());
         return result;
     }
     if (started && !started(child.handle())) {

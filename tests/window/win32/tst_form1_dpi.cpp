@@ -219,7 +219,7 @@ TEST(Form1AtSystemDpi, OpensAt192DpiWithEverythingDoubled) {
     }
     Ended child;
     ASSERT_NO_FATAL_FAILURE(runInThisSession(L"--at-192-dpi-child", child));
-    EXPECT_EQ(child.status, 0U);
+    EXPECT_EQ(child.status, 0U) << child.err;
     EXPECT_EQ(child.out, "dpi 192, client " + std::to_string(2 * kClientRect.right) + "x" +
                              std::to_string(2 * kClientRect.bottom) + " at " +
                              std::to_string(2 * kClientOnScreen.left) + "," +
@@ -237,7 +237,7 @@ TEST(Form1AtSystemDpi, DrawsTheLabelWholeInTheLargestFontThatFits) {
     }
     Ended child;
     ASSERT_NO_FATAL_FAILURE(runInThisSession(L"--label-child", child));
-    EXPECT_EQ(child.status, 0U);
+    EXPECT_EQ(child.status, 0U) << child.err;
     const std::size_t end = child.out.find('\n');
     const std::string verdict = child.out.substr(0, end);
     const std::string start = "dpi " + std::to_string(dpi) +
